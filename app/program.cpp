@@ -1,0 +1,65 @@
+// Start-up, the main loop between the two screens, and the ways the program ends.
+#include "app/program.h"
+
+#include "app/devices.h"
+#include "display/adapter.h"
+#include "platform/platform.h"
+#include "screens/screens.h"
+
+ProgramState program;
+
+const char MISSING_MOUSE_MESSAGE[] = "Mouse initialization error - no mouse or driver installed?!";
+
+namespace {
+
+constexpr uint8_t BRIGHT_WHITE_ON_BLACK = 0x0F;
+
+// The message in the text screen's first row, and on stderr, since a host may have no text
+// screen to leave behind; failing to find a mouse is a failure, so the status says so.
+[[noreturn]] void end_without_mouse() {
+    screen_on();
+    enter_text_mode();
+    for (int column = 0; MISSING_MOUSE_MESSAGE[column] != '\0'; ++column) {
+        write_text_cell(0, column, uint8_t(MISSING_MOUSE_MESSAGE[column]), BRIGHT_WHITE_ON_BLACK);
+    }
+    show_message(MISSING_MOUSE_MESSAGE);
+    exit_program(1);
+}
+
+}  // namespace
+
+void start_up() {
+    enter_graphics_mode();
+    screen_off();
+    if (mouse_reset() == MOUSE_RESET_NO_DRIVER) end_without_mouse();
+    mouse_set_vertical_range(0, POINTER_Y_MAX);
+    mouse_set_horizontal_range(0, POINTER_X_MAX);
+    set_line_bytes();
+    // The font is loaded and prepared here, before the palette: "data.003" is the first file.
+    set_palette();
+    set_line_compare(167);
+    set_view_start(39, 80);
+    // The pictures are decoded here, into the closed curtain's bars and the background tile.
+    copy_header_bar(HEADER_BAR);
+    screen_on();
+}
+
+void run_main_loop() {
+    for (;;) {
+        run_menu();
+        if (program.quit_flag == 1) {
+            enter_text_mode();
+            exit_program(0);
+        }
+        program.article_width = record_width(program.current_article);
+        program.article_start = program.current_article.offset;
+        run_reader();
+    }
+}
+
+void exit_program(int status) { end_program(status); }
+
+void run_program() {
+    start_up();
+    run_main_loop();
+}

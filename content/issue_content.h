@@ -1,0 +1,58 @@
+// The issue's table of contents and articles: constant data compiled into the program.
+// The tables are generated at build time from issue/ by broadsheet-issue; this header is
+// the model every other part of the program reads.
+#pragma once
+
+#include <cstdint>
+
+constexpr int MENU_ROWS = 18;
+constexpr int MENU_COLUMNS = 80;
+constexpr int MENU_INDEX_ROWS = 20;
+constexpr uint32_t ARTICLE_BLOCK_CAPACITY = 65536;
+constexpr int MAX_ARTICLE_BLOCKS = 8;
+
+// Which block holds a record and where its first character is; offset 0 means no article.
+struct ArticleRef {
+    uint16_t block;
+    uint16_t offset;
+};
+
+// Row i, column j at i * 80 + j; code page 437 bytes, none of them special.
+struct MenuPage {
+    uint8_t cells[MENU_ROWS * MENU_COLUMNS];
+};
+
+// Four tables of 20 words in this order, one entry per menu row.
+struct MenuIndex {
+    uint16_t left_blocks[MENU_INDEX_ROWS];
+    uint16_t left_offsets[MENU_INDEX_ROWS];
+    uint16_t right_blocks[MENU_INDEX_ROWS];
+    uint16_t right_offsets[MENU_INDEX_ROWS];
+};
+
+// Records back to back: a little-endian width word W, then 18 x W characters.
+// Every block has the full 65,536 bytes of storage, so any 16-bit position reads inside it;
+// `used` is how many of them hold records.
+struct ArticleBlock {
+    uint8_t bytes[ARTICLE_BLOCK_CAPACITY];
+    uint32_t used;
+};
+
+struct IssueContent {
+    MenuPage menu_page;
+    MenuIndex menu_index;
+    uint8_t block_count;
+    const ArticleBlock* blocks[MAX_ARTICLE_BLOCKS];  // the first block_count are set
+};
+
+enum class MenuHalf : uint8_t { left, right };
+
+// The compiled-in issue (generated); tests may link a fixture issue in its place.
+extern const IssueContent issue_content;
+
+uint8_t menu_character(int row, int column);
+ArticleRef menu_entry(MenuHalf half, int row);
+// The width word in the two bytes before the record's first character.
+uint16_t record_width(ArticleRef ref);
+// The character at a 16-bit position of a block.
+uint8_t article_character(uint16_t block, uint16_t position);

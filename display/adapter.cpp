@@ -1,0 +1,186 @@
+// The adapter model's registers, memory and the operations on them, each written as the
+// sequence of register accesses the hardware needs.
+#include "display/adapter.h"
+
+#include <cstring>
+
+#include "display/trace.h"
+
+VideoMemory video_memory;
+DisplayAdapter display_adapter;
+TextScreen text_screen;
+
+const PaletteEntry PALETTE[16] = {
+    {0, 1, 7, 3},     {1, 2, 13, 6},    {2, 4, 12, 3},    {3, 2, 15, 3},
+    {4, 14, 17, 13},  {5, 15, 20, 13},  {20, 10, 22, 17}, {7, 14, 21, 12},
+    {56, 63, 63, 63}, {57, 63, 63, 63}, {58, 63, 63, 63}, {59, 63, 63, 63},
+    {60, 63, 63, 63}, {61, 63, 63, 63}, {62, 63, 63, 63}, {63, 63, 63, 63},
+};
+
+const uint8_t ATTRIBUTE_PALETTE[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+namespace {
+
+enum : uint8_t {
+    CRTC_OVERFLOW = 0x07,
+    CRTC_MAX_SCAN_LINE = 0x09,
+    CRTC_START_HIGH = 0x0C,
+    CRTC_START_LOW = 0x0D,
+    CRTC_OFFSET = 0x13,
+    CRTC_LINE_COMPARE = 0x18,
+    SEQ_CLOCKING_MODE = 0x01,
+    SEQ_MAP_MASK = 0x02,
+    GC_READ_MAP = 0x04,
+    GC_MODE = 0x05,
+};
+
+constexpr uint8_t SCREEN_OFF_BIT = 0x20;
+
+void write_crtc(uint8_t index, uint8_t value) {
+    display_adapter.crtc[index] = value;
+    display_adapter.changes++;
+}
+
+uint16_t start_address_register() {
+    return uint16_t(display_adapter.crtc[CRTC_START_HIGH] << 8 | display_adapter.crtc[CRTC_START_LOW]);
+}
+
+void copy_lines_through_latches(uint16_t source, uint16_t destination, int lines, int bytes) {
+    set_map_mask(0x0F);
+    display_adapter.graphics[GC_MODE] = uint8_t((display_adapter.graphics[GC_MODE] | 0x01) & ~0x02);
+    // Lines top to bottom, bytes left to right, towards higher offsets: the tile rebuild
+    // overlaps its source and relies on this order.
+    for (int line = 0; line < lines; ++line) {
+        for (int byte = 0; byte < bytes; ++byte) {
+            const uint16_t step = uint16_t(line * LINE_BYTES + byte);
+            write_video_byte(uint16_t(destination + step), read_video_byte(uint16_t(source + step)));
+        }
+    }
+    set_map_mask(0x08);
+    display_adapter.graphics[GC_MODE] = uint8_t(display_adapter.graphics[GC_MODE] & ~0x01);
+}
+
+}  // namespace
+
+void enter_graphics_mode() {
+    std::memset(&video_memory, 0, sizeof video_memory);
+    std::memset(display_adapter.crtc, 0, sizeof display_adapter.crtc);
+    std::memset(display_adapter.sequencer, 0, sizeof display_adapter.sequencer);
+    std::memset(display_adapter.graphics, 0, sizeof display_adapter.graphics);
+    // Mode 10h: no split (line compare all ones over its 10 bits), 80-byte lines, all planes.
+    display_adapter.crtc[CRTC_LINE_COMPARE] = 0xFF;
+    display_adapter.crtc[CRTC_OVERFLOW] = 0x1F;       // bit 4: line compare bit 8
+    display_adapter.crtc[CRTC_MAX_SCAN_LINE] = 0x40;  // bit 6: line compare bit 9
+    display_adapter.crtc[CRTC_OFFSET] = 0x28;
+    display_adapter.sequencer[SEQ_CLOCKING_MODE] = 0x01;
+    display_adapter.sequencer[SEQ_MAP_MASK] = 0x0F;
+    display_adapter.graphics_mode = true;
+    display_adapter.changes++;
+    display_adapter.memory_writes++;
+    trace_event(TraceOp::enter_graphics_mode);
+}
+
+void enter_text_mode() {
+    for (uint16_t& cell : text_screen.cells) cell = 0x0720;  // blank, grey on black
+    display_adapter.graphics_mode = false;
+    display_adapter.changes++;
+    trace_event(TraceOp::enter_text_mode);
+}
+
+void write_text_cell(int row, int column, uint8_t character, uint8_t attribute) {
+    text_screen.cells[row * TEXT_COLUMNS + column] = uint16_t(attribute << 8 | character);
+    display_adapter.changes++;
+}
+
+void set_line_bytes() {
+    write_crtc(CRTC_OFFSET, LINE_BYTES / 2);  // the Offset register counts words
+    trace_event(TraceOp::set_line_bytes);
+}
+
+void set_dac_entry(uint8_t index, uint8_t red, uint8_t green, uint8_t blue) {
+    display_adapter.dac[index][0] = red & 0x3F;
+    display_adapter.dac[index][1] = green & 0x3F;
+    display_adapter.dac[index][2] = blue & 0x3F;
+    display_adapter.changes++;
+    trace_event(TraceOp::set_dac_entry, index, uint32_t(red << 16 | green << 8 | blue));
+}
+
+void set_palette() {
+    for (const PaletteEntry& entry : PALETTE) set_dac_entry(entry.dac_index, entry.red, entry.green, entry.blue);
+}
+
+void set_line_compare(uint16_t value) {
+    write_crtc(CRTC_LINE_COMPARE, uint8_t(value));
+    write_crtc(CRTC_OVERFLOW, uint8_t((display_adapter.crtc[CRTC_OVERFLOW] & ~0x10) | ((value >> 8) & 1) << 4));
+    write_crtc(CRTC_MAX_SCAN_LINE, uint8_t((display_adapter.crtc[CRTC_MAX_SCAN_LINE] & ~0x40) | ((value >> 9) & 1) << 6));
+    trace_event(TraceOp::set_line_compare, value);
+}
+
+uint16_t line_compare() {
+    const uint8_t* crtc = display_adapter.crtc;
+    return uint16_t(crtc[CRTC_LINE_COMPARE] | (crtc[CRTC_OVERFLOW] & 0x10) << 4 | (crtc[CRTC_MAX_SCAN_LINE] & 0x40) << 3);
+}
+
+void set_view_start(uint16_t line, uint16_t view_column) {
+    const uint16_t address = uint16_t(LINE_BYTES * line + view_column - SCREEN_BYTES);
+    write_crtc(CRTC_START_HIGH, uint8_t(address >> 8));
+    write_crtc(CRTC_START_LOW, uint8_t(address));
+    trace_event(TraceOp::set_start_address, address);
+}
+
+uint16_t read_start_address() { return start_address_register(); }
+
+void write_start_address(uint16_t value) {
+    write_crtc(CRTC_START_LOW, uint8_t(value));
+    write_crtc(CRTC_START_HIGH, uint8_t(value >> 8));
+    trace_event(TraceOp::set_start_address, value);
+}
+
+void screen_off() {
+    display_adapter.sequencer[SEQ_CLOCKING_MODE] |= SCREEN_OFF_BIT;
+    display_adapter.changes++;
+    trace_event(TraceOp::screen_off);
+}
+
+void screen_on() {
+    display_adapter.sequencer[SEQ_CLOCKING_MODE] &= uint8_t(~SCREEN_OFF_BIT);
+    display_adapter.changes++;
+    trace_event(TraceOp::screen_on);
+}
+
+bool screen_is_off() { return display_adapter.sequencer[SEQ_CLOCKING_MODE] & SCREEN_OFF_BIT; }
+
+uint16_t line_width_bytes() { return uint16_t(display_adapter.crtc[CRTC_OFFSET] * 2); }
+
+void set_map_mask(uint8_t planes) { display_adapter.sequencer[SEQ_MAP_MASK] = planes & 0x0F; }
+
+void set_read_plane(uint8_t plane) { display_adapter.graphics[GC_READ_MAP] = plane & 0x03; }
+
+uint8_t map_mask() { return display_adapter.sequencer[SEQ_MAP_MASK]; }
+
+uint8_t read_plane() { return display_adapter.graphics[GC_READ_MAP]; }
+
+uint8_t write_mode() { return display_adapter.graphics[GC_MODE] & 0x03; }
+
+void write_video_byte(uint16_t offset, uint8_t value) {
+    const uint8_t mask = display_adapter.sequencer[SEQ_MAP_MASK];
+    const bool store_latches = write_mode() == 1;
+    for (int plane = 0; plane < 4; ++plane) {
+        if (mask & (1 << plane)) video_memory.planes[plane][offset] = store_latches ? display_adapter.latches[plane] : value;
+    }
+    display_adapter.memory_writes++;
+    watch_write(offset);
+}
+
+uint8_t read_video_byte(uint16_t offset) {
+    for (int plane = 0; plane < 4; ++plane) display_adapter.latches[plane] = video_memory.planes[plane][offset];
+    return display_adapter.latches[read_plane()];
+}
+
+void copy_tile_columns(uint16_t source, uint16_t destination) {
+    copy_lines_through_latches(source, destination, TILE_LINES, TILE_BYTES);
+}
+
+void copy_header_bar(uint16_t destination) {
+    copy_lines_through_latches(HEADER_STORE, destination, HEADER_LINES, SCREEN_BYTES);
+}

@@ -1,0 +1,27 @@
+// The beam clock: time counted in scan-line periods, the only clock the program has.
+// Time moves only inside the waits and the input polls; whenever it reaches a frame's line 0
+// that frame is composed from memory and registers as they stand (the frame rule).
+#pragma once
+
+#include <cstdint>
+
+constexpr int64_t FRAME_PERIODS = 449;       // 350 shown lines, 37 blanking, 2 retrace, 60 blanking
+constexpr int64_t SHOWN_LINES = 350;
+constexpr int64_t RETRACE_START = 387;
+constexpr int64_t RETRACE_END = 389;         // first period after the retrace
+constexpr int64_t START_PERIOD = -60;        // the program starts as a retrace ends
+
+struct BeamClock {
+    int64_t period;         // now
+    uint64_t next_frame;    // the next frame whose line 0 is still ahead
+};
+extern BeamClock beam_clock;
+
+void reset_beam_clock();
+
+// Returns as a vertical retrace ends: the current one if it is under way, else the next.
+void wait_vertical_retrace();
+// Returns as the next shown scan line begins.
+void wait_scan_line();
+// An input poll costs one scan-line period, as a real poll loop would.
+void spend_poll_period();

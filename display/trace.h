@@ -1,0 +1,58 @@
+// A record of the operations the program performs on its devices, in order, with the beam
+// time of each: what tests read to check sequences (start-up order, curtain steps). It also
+// holds a write watch over a range of video memory. Both are off unless a test turns them on.
+#pragma once
+
+#include <cstdint>
+
+enum class TraceOp : uint8_t {
+    enter_graphics_mode,
+    enter_text_mode,
+    screen_off,
+    screen_on,
+    set_line_bytes,
+    set_dac_entry,       // a: index, b: red << 16 | green << 8 | blue
+    set_line_compare,    // a: value
+    set_start_address,   // a: value
+    wait_vertical_retrace,
+    wait_scan_line,
+    mouse_reset,
+    mouse_set_vertical_range,    // a: minimum, b: maximum
+    mouse_set_horizontal_range,  // a: minimum, b: maximum
+    file_open,                   // a: index into the start-up's file names
+};
+
+struct TraceEvent {
+    TraceOp op;
+    uint32_t a, b;
+    int64_t period;
+};
+
+constexpr uint32_t TRACE_CAPACITY = 16384;
+
+struct OperationTrace {
+    bool recording;
+    uint32_t count;
+    uint32_t dropped;  // events that came after the record was full
+    TraceEvent events[TRACE_CAPACITY];
+};
+
+// Counts CPU writes to video memory whose offset lies in [low, high].
+struct WriteWatch {
+    bool armed;
+    uint16_t low, high;
+    uint32_t hits;
+    uint16_t first_hit;
+};
+
+extern OperationTrace operation_trace;
+extern WriteWatch write_watch;
+
+void start_trace();  // clears the record and starts recording
+void trace_event(TraceOp op, uint32_t a = 0, uint32_t b = 0);
+
+inline void watch_write(uint16_t offset) {
+    if (write_watch.armed && offset >= write_watch.low && offset <= write_watch.high) {
+        if (write_watch.hits++ == 0) write_watch.first_hit = offset;
+    }
+}

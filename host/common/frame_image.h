@@ -1,0 +1,22 @@
+// What both hosts do with a composed frame: its colours in 8 bits, its hash, its PNG.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/frame.h"
+
+struct Rgb {
+    uint8_t red, green, blue;
+};
+
+// The colour a pixel value shows: 6-bit DAC levels scaled to 8 bits (level * 255 / 63,
+// rounded); every value is black while the screen is blank.
+std::array<Rgb, 16> frame_palette(const Frame& frame);
+
+// FNV-1a (64 bits) over the 224,000 pixel values, row-major, then one byte: 1 if blank.
+uint64_t frame_hash(const Frame& frame);
+
+// Writes the frame as a 4-bit palette PNG; returns an error text, empty on success.
+std::string write_frame_png(const Frame& frame, const std::string& path);

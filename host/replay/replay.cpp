@@ -1,0 +1,157 @@
+// broadsheet-replay: the program run headless on a virtual clock, its input from a script,
+// its frames hashed, checked and written as PNG. It never sleeps.
+#include <cstdio>
+#include <filesystem>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "app/devices.h"
+#include "app/program.h"
+#include "display/adapter.h"
+#include "host/common/frame_image.h"
+#include "host/replay/script.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int EXIT_SCRIPT_ERROR = 2;
+constexpr int EXIT_MAX_FRAMES = 3;
+constexpr int EXIT_EXPECTATION_FAILED = 4;
+
+const char USAGE[] =
+    "usage: broadsheet-replay [--script FILE] [--no-mouse] [--max-frames N]\n"
+    "Runs the reader headless from the current directory (beside data.001-003),\n"
+    "feeding it the script's input at the frames it names. See README.md.\n";
+
+struct Replay {
+    Script script;
+    size_t next_event = 0;
+    uint64_t max_frames = UINT64_MAX;
+    bool close_after_picture = false;
+};
+Replay replay;
+
+[[noreturn]] void fail(int status, const std::string& message) {
+    std::cerr << "broadsheet-replay: " << message << "\n";
+    std::exit(status);
+}
+
+std::string where(const ScriptEvent& event) { return replay.script.name + ":" + std::to_string(event.line); }
+
+void write_dump(const ScriptEvent& event) {
+    std::ofstream out(event.path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&video_memory), sizeof video_memory);
+    if (!out.flush()) fail(EXIT_SCRIPT_ERROR, where(event) + ": cannot write " + event.path);
+}
+
+void check_failed(const ScriptEvent& event, const Frame& frame, const std::string& what) {
+    const std::string png = std::filesystem::path(replay.script.name).stem().string() + ".frame-" + std::to_string(frame.number) + ".png";
+    const std::string error = write_frame_png(frame, png);
+    fail(EXIT_EXPECTATION_FAILED,
+         where(event) + ": frame " + std::to_string(frame.number) + ": " + what + " (frame written to " +
+             (error.empty() ? png : error) + ")");
+}
+
+char hash_text_buffer[17];
+const char* hash_text(uint64_t hash) {
+    std::snprintf(hash_text_buffer, sizeof hash_text_buffer, "%016llx", static_cast<unsigned long long>(hash));
+    return hash_text_buffer;
+}
+
+}  // namespace
+
+bool frame_begins(uint64_t number) {
+    if (number >= replay.max_frames) fail(EXIT_MAX_FRAMES, "reached --max-frames " + std::to_string(replay.max_frames));
+    const auto& events = replay.script.events;
+    bool wants_picture = false;
+    for (size_t i = replay.next_event; i < events.size() && events[i].frame == number; ++i) {
+        const ScriptEvent& event = events[i];
+        switch (event.command) {
+        case Command::mouse: move_mouse_to(event.x, event.y); break;
+        case Command::buttons: press_buttons(uint16_t(event.value)); break;
+        case Command::key: type_key(uint8_t(event.value)); break;
+        case Command::dump: write_dump(event); break;
+        case Command::close: replay.close_after_picture = true; break;
+        default: wants_picture = true;
+        }
+    }
+    if (!wants_picture) {
+        while (replay.next_event < events.size() && events[replay.next_event].frame <= number) replay.next_event++;
+        if (replay.close_after_picture) end_program(0);  // the window was closed
+    }
+    return wants_picture;
+}
+
+void frame_shown(const Frame& frame) {
+    const auto& events = replay.script.events;
+    const uint64_t hash = frame_hash(frame);
+    for (; replay.next_event < events.size() && events[replay.next_event].frame <= frame.number; ++replay.next_event) {
+        const ScriptEvent& event = events[replay.next_event];
+        switch (event.command) {
+        case Command::capture:
+            if (auto error = write_frame_png(frame, event.path); !error.empty()) fail(EXIT_SCRIPT_ERROR, where(event) + ": " + error);
+            break;
+        case Command::hash: std::cout << "frame " << frame.number << " hash " << hash_text(hash) << "\n"; break;
+        case Command::expect_hash:
+            if (hash != event.hash) check_failed(event, frame, std::string("hash ") + hash_text(hash) + ", expected " + hash_text(event.hash));
+            break;
+        case Command::expect_pixel: {
+            const int value = frame.pixels[event.y * FRAME_WIDTH + event.x];
+            if (value != int(event.value))
+                check_failed(event, frame, "pixel " + std::to_string(event.x) + "," + std::to_string(event.y) + " is " +
+                                               std::to_string(value) + ", expected " + std::to_string(event.value));
+            break;
+        }
+        default: break;
+        }
+    }
+    if (replay.close_after_picture) end_program(0);
+}
+
+void show_message(const char* text) { std::cerr << text << "\n"; }
+
+void end_program(int status) {
+    std::cout.flush();
+    std::exit(status);
+}
+
+int main(int argc, char** argv) {
+    std::string script_path;
+    bool mouse = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&]() -> std::string {
+            if (i + 1 >= argc) fail(EXIT_SCRIPT_ERROR, arg + " needs a value\n" + USAGE);
+            return argv[++i];
+        };
+        if (arg == "--script") {
+            script_path = value();
+        } else if (arg == "--no-mouse") {
+            mouse = false;
+        } else if (arg == "--max-frames") {
+            const std::string count = value();
+            char* end = nullptr;
+            replay.max_frames = std::strtoull(count.c_str(), &end, 10);
+            if (count.empty() || *end != '\0') fail(EXIT_SCRIPT_ERROR, "--max-frames takes a number, not '" + count + "'");
+        } else if (arg == "--help" || arg == "-h") {
+            std::cout << USAGE;
+            return 0;
+        } else {
+            fail(EXIT_SCRIPT_ERROR, "unknown option '" + arg + "'\n" + USAGE);
+        }
+    }
+    if (!script_path.empty()) {
+        std::ifstream in(script_path);
+        if (!in) fail(EXIT_SCRIPT_ERROR, script_path + ": cannot open");
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        replay.script = parse_script(script_path, text.str(), error);
+        if (!error.empty()) fail(EXIT_SCRIPT_ERROR, error);
+    }
+    connect_mouse(mouse);
+    run_program();
+}

@@ -1,0 +1,4 @@
+// The article reader.
+#include "screens/screens.h"
+
+void run_reader() {}

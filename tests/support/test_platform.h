@@ -1,0 +1,29 @@
+// The platform for unit tests: frames and messages are recorded, end_program throws.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+
+struct ProgramEnded {
+    int status;
+};
+
+struct TestPlatform {
+    std::function<void(uint64_t)> on_frame_begins;  // input for frame n goes in here
+    bool wants_pictures = false;
+    const Frame* last_frame = nullptr;  // the latest frame handed out, when pictures are wanted
+    uint64_t frames_begun = 0;
+    std::vector<std::string> messages;
+};
+extern TestPlatform test_platform;
+
+// Puts every piece of program-wide state back as it is when the program starts.
+void reset_program_state();
+
+// Runs `body` (which should end the program) and returns the status it ended with; fails the
+// test if it returns instead.
+int run_until_end(const std::function<void()>& body);
