@@ -1,12 +1,37 @@
 // Frame composition: the window from the start address down to the line compare, the split
-// area from memory line 0 below it, four planes at a time.
+// area from memory line 0 below it, four planes at a time, one screen line at a time.
 #include "display/compose.h"
 
 #include <cstring>
 
 #include "display/adapter.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define BROADSHEET_HAVE_AVX2_KERNEL 1
+#endif
+
 namespace {
+
+// One screen line's 80 bytes of each plane, contiguous even where the line wraps past 65,535.
+struct LineBytes {
+    const uint8_t* planes[4];
+    uint8_t wrapped[4][SCREEN_BYTES];
+};
+
+void fetch_line(uint16_t offset, LineBytes& line) {
+    for (int plane = 0; plane < 4; ++plane) {
+        const uint8_t* memory = video_memory.planes[plane];
+        if (offset + SCREEN_BYTES <= int(PLANE_BYTES)) {
+            line.planes[plane] = memory + offset;
+            continue;
+        }
+        const int before_end = int(PLANE_BYTES) - offset;
+        std::memcpy(line.wrapped[plane], memory + offset, before_end);
+        std::memcpy(line.wrapped[plane] + before_end, memory, SCREEN_BYTES - before_end);
+        line.planes[plane] = line.wrapped[plane];
+    }
+}
 
 // spread[v] holds the 8 bits of v one per byte, leftmost pixel (bit 7) in the lowest byte,
 // so four lookups shifted by plane number make eight pixel values at once.
@@ -14,33 +39,65 @@ struct SpreadTable {
     uint64_t bits[256];
     constexpr SpreadTable() : bits() {
         for (int value = 0; value < 256; ++value) {
-            for (int pixel = 0; pixel < 8; ++pixel) {
-                bits[value] |= uint64_t((value >> (7 - pixel)) & 1) << (8 * pixel);
-            }
+            for (int pixel = 0; pixel < 8; ++pixel) bits[value] |= uint64_t((value >> (7 - pixel)) & 1) << (8 * pixel);
         }
     }
 };
 constexpr SpreadTable SPREAD;
 
-void compose_line(uint16_t offset, uint8_t* out) {
-    const uint8_t* p0 = video_memory.planes[0];
-    const uint8_t* p1 = video_memory.planes[1];
-    const uint8_t* p2 = video_memory.planes[2];
-    const uint8_t* p3 = video_memory.planes[3];
+void compose_line_portable(const LineBytes& line, uint8_t* out) {
     for (int byte = 0; byte < SCREEN_BYTES; ++byte, out += 8) {
-        const uint16_t at = uint16_t(offset + byte);
-        const uint64_t eight = SPREAD.bits[p0[at]] | SPREAD.bits[p1[at]] << 1 |
-                               SPREAD.bits[p2[at]] << 2 | SPREAD.bits[p3[at]] << 3;
+        const uint64_t eight = SPREAD.bits[line.planes[0][byte]] | SPREAD.bits[line.planes[1][byte]] << 1 |
+                               SPREAD.bits[line.planes[2][byte]] << 2 | SPREAD.bits[line.planes[3][byte]] << 3;
         std::memcpy(out, &eight, 8);
     }
 }
 
+#ifdef BROADSHEET_HAVE_AVX2_KERNEL
+// 32 pixels a step: each plane's 4 bytes are spread 8-fold by a byte shuffle, each copy
+// tested against its own bit, and the four planes' answers weighted 1, 2, 4, 8 and OR-ed.
+__attribute__((target("avx2"))) void compose_line_avx2(const LineBytes& line, uint8_t* out) {
+    const __m256i bit = _mm256_set1_epi64x(0x0102040810204080LL);
+    __m256i spread[4];
+    for (int group = 0; group < 4; ++group) {
+        alignas(32) uint8_t index[32];
+        for (int i = 0; i < 32; ++i) index[i] = uint8_t(4 * group + i / 8);
+        spread[group] = _mm256_load_si256(reinterpret_cast<const __m256i*>(index));
+    }
+    __m256i weight[4];
+    for (int plane = 0; plane < 4; ++plane) weight[plane] = _mm256_set1_epi8(char(1 << plane));
+    for (int chunk = 0; chunk < SCREEN_BYTES; chunk += 16, out += 128) {
+        __m256i bytes[4];
+        for (int plane = 0; plane < 4; ++plane) {
+            bytes[plane] = _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(line.planes[plane] + chunk)));
+        }
+        for (int group = 0; group < 4; ++group) {
+            __m256i pixels = _mm256_setzero_si256();
+            for (int plane = 0; plane < 4; ++plane) {
+                const __m256i copies = _mm256_and_si256(_mm256_shuffle_epi8(bytes[plane], spread[group]), bit);
+                pixels = _mm256_or_si256(pixels, _mm256_and_si256(_mm256_cmpeq_epi8(copies, bit), weight[plane]));
+            }
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 32 * group), pixels);
+        }
+    }
+}
+#endif
+
+bool processor_has_avx2() {
+#ifdef BROADSHEET_HAVE_AVX2_KERNEL
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+#else
+    return false;
+#endif
+}
+
 }  // namespace
 
-void compose_frame(Frame& frame) {
-    for (int value = 0; value < 16; ++value) {
-        std::memcpy(frame.colours[value], display_adapter.dac[ATTRIBUTE_PALETTE[value]], 3);
-    }
+bool kernel_available(ComposeKernel kernel) { return kernel == ComposeKernel::portable || processor_has_avx2(); }
+
+void compose_frame_with(Frame& frame, ComposeKernel kernel) {
+    for (int value = 0; value < 16; ++value) std::memcpy(frame.colours[value], display_adapter.dac[ATTRIBUTE_PALETTE[value]], 3);
     // Text mode shows nothing of the graphics planes; its message reaches the user as text.
     frame.blank = screen_is_off() || !display_adapter.graphics_mode;
     if (frame.blank) {
@@ -50,8 +107,21 @@ void compose_frame(Frame& frame) {
     const uint16_t start = read_start_address();
     const int split = line_compare();
     const uint16_t stride = line_width_bytes();
-    for (int line = 0; line < FRAME_HEIGHT; ++line) {
-        const uint16_t offset = line <= split ? uint16_t(start + stride * line) : uint16_t(stride * (line - split - 1));
-        compose_line(offset, frame.pixels + line * FRAME_WIDTH);
+    LineBytes line;
+    for (int screen_line = 0; screen_line < FRAME_HEIGHT; ++screen_line) {
+        const uint16_t offset = screen_line <= split ? uint16_t(start + stride * screen_line) : uint16_t(stride * (screen_line - split - 1));
+        fetch_line(offset, line);
+        uint8_t* out = frame.pixels + screen_line * FRAME_WIDTH;
+#ifdef BROADSHEET_HAVE_AVX2_KERNEL
+        if (kernel == ComposeKernel::avx2) {
+            compose_line_avx2(line, out);
+            continue;
+        }
+#endif
+        compose_line_portable(line, out);
     }
+}
+
+void compose_frame(Frame& frame) {
+    compose_frame_with(frame, processor_has_avx2() ? ComposeKernel::avx2 : ComposeKernel::portable);
 }

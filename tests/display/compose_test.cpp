@@ -36,7 +36,14 @@ protected:
         }
     }
     void expect_matches_reference() {
-        compose_frame(*frame);
+        for (ComposeKernel kernel : {ComposeKernel::portable, ComposeKernel::avx2}) {
+            if (!kernel_available(kernel)) continue;
+            SCOPED_TRACE(kernel == ComposeKernel::avx2 ? "avx2 kernel" : "portable kernel");
+            compose_frame_with(*frame, kernel);
+            expect_frame_matches_reference();
+        }
+    }
+    void expect_frame_matches_reference() {
         for (int s = 0; s < FRAME_HEIGHT; ++s) {
             for (int x = 0; x < FRAME_WIDTH; ++x) {
                 ASSERT_EQ(frame->pixels[s * FRAME_WIDTH + x], reference_pixel(x, s)) << "x " << x << " line " << s;
@@ -48,7 +55,7 @@ protected:
 TEST_F(Compose, MatchesTheReferenceForSplitsAndStarts) {
     struct Case {
         uint16_t split, start;
-    } cases[] = {{167, CLOSED_START}, {312, HEADER_BAR}, {1023, 0}, {312, 22880}, {200, 65500}, {0, 100}};
+    } cases[] = {{167, CLOSED_START}, {312, HEADER_BAR}, {1023, 0}, {312, 22880}, {200, 65500}, {0, 100}, {349, 65456}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "split " << c.split << " start " << c.start);
         set_line_compare(c.split);
