@@ -1,6 +1,9 @@
-// The two screens the main loop alternates between. Both start and end on the closed curtain
-// and hand back their results through the program-wide variables.
+// The two screens the main loop alternates between, and the page turn the reader uses. Both
+// screens start and end on the closed curtain and hand back their results through the
+// program-wide variables.
 #pragma once
+
+#include <cstdint>
 
 // Returns with program.quit_flag set, or with program.current_article set to an entry that
 // has an article.
@@ -8,3 +11,36 @@ void run_menu();
 
 // Shows program.current_article until the user leaves it.
 void run_reader();
+
+// The reader's view: the text-area column just right of the view, and the text position of
+// the article character in row 0 of that column (always article_start + view_column).
+struct ViewPosition {
+    uint16_t view_column;
+    uint16_t text_position;
+};
+
+struct ReaderState {
+    ViewPosition view;   // for one run of the reader
+    uint8_t turn_latch;  // set by every turn; cleared by a pass away from both edges; kept between articles
+};
+extern ReaderState reader_state;
+
+struct MenuState {
+    uint16_t menu_view_column;   // always 80: the menu has one page
+    uint16_t highlight_address;  // top-left byte of the highlight bar as last drawn
+};
+extern MenuState menu_state;
+
+constexpr uint16_t STEP_COUNT = 40;  // columns a turn draws, frames it slides, columns it moves
+
+enum class TurnDirection { forward, back };
+
+// Copies the view's left 40 columns, all four planes, to where the turn's new columns come in.
+void fill_turn_background(TurnDirection direction);
+// Draw the 40 incoming columns off screen, then slide the view 40 bytes, one a frame.
+ViewPosition turn_page_right(ViewPosition from);
+ViewPosition turn_page_left(ViewPosition from);
+
+// The closing sequence both screens end with: the curtain closed where the view stands, then
+// settled back at view column 80 with the header bar home and the pointer parked.
+void close_screen(uint16_t view_column, bool rebuild_background);

@@ -1,0 +1,23 @@
+// A small issue for the screens' tests: three articles of widths 80, 880 and 160.
+#pragma once
+
+#include <cstdint>
+
+#include "content/issue_content.h"
+
+struct FixtureEntry {
+    MenuHalf half;
+    int row;
+    uint16_t width;
+};
+
+// The entries that open an article; every other row of both halves is empty.
+constexpr FixtureEntry FIXTURE_ENTRIES[] = {
+    {MenuHalf::left, 1, 80},
+    {MenuHalf::left, 2, 880},
+    {MenuHalf::right, 1, 160},
+    {MenuHalf::right, 17, 160},  // the last row the pointer reaches
+};
+
+// The character at row r, column k of every fixture article.
+uint8_t fixture_character(int row, int column);
