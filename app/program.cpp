@@ -2,6 +2,8 @@
 #include "app/program.h"
 
 #include "app/devices.h"
+#include "assets/font.h"
+#include "assets/picture.h"
 #include "display/adapter.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
@@ -35,11 +37,12 @@ void start_up() {
     mouse_set_vertical_range(0, POINTER_Y_MAX);
     mouse_set_horizontal_range(0, POINTER_X_MAX);
     set_line_bytes();
-    // The font is loaded and prepared here, before the palette: "data.003" is the first file.
+    load_font();
+    prepare_glyphs();
     set_palette();
     set_line_compare(167);
     set_view_start(39, 80);
-    // The pictures are decoded here, into the closed curtain's bars and the background tile.
+    place_pictures();
     copy_header_bar(HEADER_BAR);
     screen_on();
 }

@@ -10,14 +10,6 @@ VideoMemory video_memory;
 DisplayAdapter display_adapter;
 TextScreen text_screen;
 
-const PaletteEntry PALETTE[16] = {
-    {0, 1, 7, 3},     {1, 2, 13, 6},    {2, 4, 12, 3},    {3, 2, 15, 3},
-    {4, 14, 17, 13},  {5, 15, 20, 13},  {20, 10, 22, 17}, {7, 14, 21, 12},
-    {56, 63, 63, 63}, {57, 63, 63, 63}, {58, 63, 63, 63}, {59, 63, 63, 63},
-    {60, 63, 63, 63}, {61, 63, 63, 63}, {62, 63, 63, 63}, {63, 63, 63, 63},
-};
-
-const uint8_t ATTRIBUTE_PALETTE[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
 namespace {
 

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "display/palette.h"
+
 constexpr uint32_t PLANE_BYTES = 65536;  // offsets are 16-bit: every run wraps at 65,536
 
 struct VideoMemory {
@@ -49,13 +51,6 @@ constexpr int TILE_BYTES = 40;
 constexpr int HEADER_LINES = 26;
 constexpr int SCREEN_BYTES = 80;  // bytes of each line the screen shows
 
-struct PaletteEntry {
-    uint8_t dac_index, red, green, blue;
-};
-// Pixel values 0-7 are dark greens; 8-15 are white, so anything on plane 3 shows white.
-extern const PaletteEntry PALETTE[16];
-// The mode's fixed attribute palette: pixel value v shows DAC entry ATTRIBUTE_PALETTE[v].
-extern const uint8_t ATTRIBUTE_PALETTE[16];
 
 // Set-up, in the start-up order.
 void enter_graphics_mode();  // mode 10h: memory cleared, no split, 80-byte lines, all planes

@@ -1,6 +1,8 @@
 // The beam clock, the two waits and the frame rule.
 #include "display/beam.h"
 
+#include <cstring>
+
 #include "display/adapter.h"
 #include "display/compose.h"
 #include "display/trace.h"
@@ -10,30 +12,44 @@ BeamClock beam_clock = {START_PERIOD, 0};
 
 namespace {
 
-// The one composed picture, recomposed only when memory or registers changed since.
+int64_t phase_of(int64_t period) { return ((period % FRAME_PERIODS) + FRAME_PERIODS) % FRAME_PERIODS; }
+
+// The composed picture, recomposed only when memory or registers changed since. Writes that
+// change nothing visible (the menu's bar erased and drawn again each frame) keep the
+// version, so hosts need not convert or present the same picture twice.
 struct FrameCache {
-    Frame frame;
+    Frame frames[2];
+    int shown;  // index of the frame handed out last
     bool composed;
     uint64_t seen_changes;
     uint64_t seen_writes;
 };
 FrameCache frame_cache;
 
-int64_t phase_of(int64_t period) { return ((period % FRAME_PERIODS) + FRAME_PERIODS) % FRAME_PERIODS; }
+bool same_picture(const Frame& a, const Frame& b) {
+    return a.blank == b.blank && std::memcmp(a.colours, b.colours, sizeof a.colours) == 0 &&
+           std::memcmp(a.pixels, b.pixels, sizeof a.pixels) == 0;
+}
 
 void show_frame(uint64_t number) {
     FrameCache& cache = frame_cache;
     const bool changed = !cache.composed || cache.seen_changes != display_adapter.changes ||
                          cache.seen_writes != display_adapter.memory_writes;
     if (changed) {
-        compose_frame(cache.frame);
-        cache.frame.version++;
+        Frame& shown = cache.frames[cache.shown];
+        Frame& next = cache.frames[1 - cache.shown];
+        compose_frame(next);
+        if (!cache.composed || !same_picture(next, shown)) {
+            next.version = shown.version + 1;
+            cache.shown = 1 - cache.shown;
+        }
         cache.composed = true;
         cache.seen_changes = display_adapter.changes;
         cache.seen_writes = display_adapter.memory_writes;
     }
-    cache.frame.number = number;
-    frame_shown(cache.frame);
+    Frame& frame = cache.frames[cache.shown];
+    frame.number = number;
+    frame_shown(frame);
 }
 
 // Moves the clock on to `target`, beginning every frame whose line 0 it reaches on the way.

@@ -1,6 +1,8 @@
 // Frame colours, hashes and PNG files for the hosts.
 #include "host/common/frame_image.h"
 
+#include "display/palette.h"
+
 #include <png.h>
 
 #include <cerrno>
@@ -11,10 +13,9 @@
 std::array<Rgb, 16> frame_palette(const Frame& frame) {
     std::array<Rgb, 16> palette{};
     if (frame.blank) return palette;
-    auto scale = [](uint8_t level) { return uint8_t((level * 255 + 31) / 63); };
     for (int value = 0; value < 16; ++value) {
         const uint8_t* levels = frame.colours[value];
-        palette[value] = {scale(levels[0]), scale(levels[1]), scale(levels[2])};
+        palette[value] = {dac_level_to_8bit(levels[0]), dac_level_to_8bit(levels[1]), dac_level_to_8bit(levels[2])};
     }
     return palette;
 }

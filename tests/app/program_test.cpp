@@ -8,13 +8,18 @@
 #include "display/adapter.h"
 #include "display/beam.h"
 #include "display/trace.h"
+#include "tests/support/asset_files.h"
 #include "tests/support/test_platform.h"
 
 namespace {
 
-class Program : public ::testing::Test {
+// Each test runs beside a set of data files of its own.
+class Program : public InScratchDirectory {
 protected:
-    void SetUp() override { reset_program_state(); }
+    void SetUp() override {
+        InScratchDirectory::SetUp();
+        write_data_files();
+    }
 };
 
 std::vector<TraceOp> traced_ops() {
@@ -31,8 +36,8 @@ TEST_F(Program, StartUpRunsInItsOrderAndTakesNoTime) {
     start_up();
     const std::vector<TraceOp> expected = {
         TraceOp::enter_graphics_mode, TraceOp::screen_off, TraceOp::mouse_reset, TraceOp::mouse_set_vertical_range,
-        TraceOp::mouse_set_horizontal_range, TraceOp::set_line_bytes, TraceOp::set_dac_entry, TraceOp::set_line_compare,
-        TraceOp::set_start_address, TraceOp::screen_on,
+        TraceOp::mouse_set_horizontal_range, TraceOp::set_line_bytes, TraceOp::file_open, TraceOp::set_dac_entry,
+        TraceOp::set_line_compare, TraceOp::set_start_address, TraceOp::file_open, TraceOp::file_open, TraceOp::screen_on,
     };
     EXPECT_EQ(traced_ops(), expected);
     EXPECT_EQ(beam_clock.period, -60);

@@ -99,6 +99,9 @@ TEST_F(Beam, AnUnchangedFrameKeepsItsVersion) {
     const uint64_t version = test_platform.last_frame->version;
     wait_vertical_retrace();
     EXPECT_EQ(test_platform.last_frame->version, version);
+    write_video_byte(0, 0);
+    wait_vertical_retrace();
+    EXPECT_EQ(test_platform.last_frame->version, version) << "a write that changes nothing shown";
     write_video_byte(0, 1);
     wait_vertical_retrace();
     EXPECT_NE(test_platform.last_frame->version, version);

@@ -1,0 +1,32 @@
+// The three data files beside the program, read once each at start-up by bare name from the
+// current directory, and the one way a data-file failure ends the program.
+#pragma once
+
+#include <cstdint>
+
+// In the order start-up opens them; the trace records an open by this number.
+enum class DataFile : uint8_t { font, bars, background };
+extern const char* const DATA_FILE_NAMES[3];  // "data.003", "data.001", "data.002"
+
+// Bytes a file supplied: what the loaders and the decoder work on, so that a test or a
+// fuzzer can drive them without files.
+struct ByteSpan {
+    const uint8_t* bytes;
+    uint32_t size;
+};
+
+// What a file longer than the buffer means: the font uses its first bytes, a picture must fit.
+enum class LongerFile : uint8_t { ignored, refused };
+
+// Opens, reads (up to `capacity` bytes into `buffer`) and closes the file. A failed call, or
+// a refused longer file, ends the program with a message naming the file.
+ByteSpan read_data_file(DataFile file, uint8_t* buffer, uint32_t capacity, LongerFile longer);
+
+// Shows "broadsheet: NAME: what" and ends the program with status 1.
+[[noreturn]] void fail_data_file(DataFile file, const char* what);
+
+// A count with thousands separators ("40,008"), for messages.
+struct CountText {
+    char text[16];
+};
+CountText count_text(uint32_t value);

@@ -1,0 +1,36 @@
+// Loading and preparing the font.
+#include "assets/font.h"
+
+#include <cstring>
+
+#include "assets/data_files.h"
+
+Font font;
+
+namespace {
+
+constexpr int LAST_GAP_GLYPH = 175;  // below the shade, box-drawing and block characters
+constexpr int FIRST_LINE_DRAWING_GLYPH = 176;
+constexpr int LAST_LINE_DRAWING_GLYPH = 223;
+constexpr int BACKQUOTE = 96;    // the issue writes its apostrophes with this code
+constexpr int APOSTROPHE = 39;
+
+}  // namespace
+
+void load_font() {
+    std::memset(&font, 0, sizeof font);
+    read_data_file(DataFile::font, &font.glyphs[0][0], FONT_BYTES, LongerFile::ignored);
+}
+
+void prepare_glyphs() {
+    // An empty rightmost column keeps two neighbouring characters apart.
+    for (int glyph = 0; glyph <= LAST_GAP_GLYPH; ++glyph) {
+        for (uint8_t& line : font.glyphs[glyph]) line &= 0xFE;
+    }
+    // Lines 14 and 15 repeat 12 and 13, so strokes and shades meet the text row below.
+    for (int glyph = FIRST_LINE_DRAWING_GLYPH; glyph <= LAST_LINE_DRAWING_GLYPH; ++glyph) {
+        font.glyphs[glyph][14] = font.glyphs[glyph][12];
+        font.glyphs[glyph][15] = font.glyphs[glyph][13];
+    }
+    std::memcpy(font.glyphs[BACKQUOTE], font.glyphs[APOSTROPHE], GLYPH_LINES);
+}

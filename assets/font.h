@@ -1,0 +1,23 @@
+// The 8x16 font from "data.003" and its preparation for the text renderer.
+#pragma once
+
+#include <cstdint>
+
+constexpr int GLYPH_COUNT = 256;
+constexpr int GLYPH_LINES = 16;
+constexpr uint32_t FONT_BYTES = GLYPH_COUNT * GLYPH_LINES;
+
+// Glyph g is the picture of character code g (code page 437); line 0 at the top, bit 7 the
+// leftmost pixel, a 1 bit a text pixel.
+struct Font {
+    uint8_t glyphs[GLYPH_COUNT][GLYPH_LINES];
+};
+extern Font font;
+
+// Start-up, first of the data files: the font from the first 4,096 bytes of "data.003".
+// Glyph bytes a shorter file does not supply are empty. Ends the program if the file fails.
+void load_font();
+
+// Right after load_font, once: the gap column, the line-drawing glyphs' lower lines, and
+// code 96 as the apostrophe.
+void prepare_glyphs();

@@ -1,0 +1,183 @@
+// The text renderer: cells on plane 3, their addresses, and the three ways text is drawn.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/program.h"
+#include "assets/font.h"
+#include "display/adapter.h"
+#include "tests/support/test_platform.h"
+#include "tests/text/fixture_issue.h"
+#include "text/text_renderer.h"
+
+namespace {
+
+// Line 0 of glyph g is g, so a drawn cell's top byte names the code it shows.
+uint8_t glyph_line(int glyph, int line) { return uint8_t(glyph ^ (line * 0x1D)); }
+
+uint16_t cell_line_offset(uint16_t cell_offset, int line) { return uint16_t(TEXT_AREA + cell_offset + LINE_BYTES * line); }
+
+class TextRenderer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reset_program_state();
+        enter_graphics_mode();
+        set_line_bytes();
+        set_map_mask(0x08);  // the standing state
+        for (int g = 0; g < GLYPH_COUNT; ++g) {
+            for (int y = 0; y < GLYPH_LINES; ++y) font.glyphs[g][y] = glyph_line(g, y);
+        }
+        for (uint32_t i = 0; i < ARTICLE_BLOCK_CAPACITY; ++i) {
+            fixture_blocks[0].bytes[i] = uint8_t(i * 7 + 1);
+            fixture_blocks[1].bytes[i] = uint8_t((i * 2654435761u) >> 24);
+        }
+        program.current_article = {1, 2};
+    }
+
+    // Every plane holds a pattern, so that an unwanted write or a missing one shows.
+    static void fill_memory() {
+        for (int plane = 0; plane < 4; ++plane) {
+            for (uint32_t o = 0; o < PLANE_BYTES; ++o) video_memory.planes[plane][o] = uint8_t(0xA5 ^ plane ^ o);
+        }
+    }
+};
+
+// The cell drawn at `cell_offset` shows glyph `code`, every one of its 16 lines.
+void expect_cell(uint16_t cell_offset, uint8_t code) {
+    for (int y = 0; y < GLYPH_LINES; ++y) {
+        const uint8_t drawn = video_memory.planes[3][cell_line_offset(cell_offset, y)];
+        if (drawn != glyph_line(code, y)) {
+            ADD_FAILURE() << "cell offset " << cell_offset << " line " << y << " shows " << int(drawn) << ", not line of glyph "
+                          << int(code);
+            return;
+        }
+    }
+}
+
+struct GlyphCase {
+    const char* name;
+    uint8_t code;
+    uint16_t cell_offset;
+    uint16_t line0, line1;  // where its first two lines go
+};
+
+TEST_F(TextRenderer, AGlyphIsSixteenPlaneThreeBytesAndNothingElse) {
+    const GlyphCase cases[] = {
+        {"code 65 in the top left cell", 65, 0, 25200, 25320},
+        {"code 0 has a glyph of its own; its line 0 of 0 clears the byte", 0, 1920 * 3 + 7, 30967, 31087},
+        {"code 200 in the last cell of the page", 200, 1920 * 17 + 79, 57919, 58039},
+        {"code 255", 255, 1920 * 5 + 40, 34840, 34960},
+        {"cell offset 40300 runs past offset 65,535 and goes on at 0", 0x41, 40300, 65500, 84},
+    };
+    for (const GlyphCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_memory();
+        static VideoMemory before;
+        before = video_memory;
+        const uint8_t latches[4] = {1, 2, 3, 4};
+        std::memcpy(display_adapter.latches, latches, 4);
+        const uint64_t writes = display_adapter.memory_writes;
+
+        draw_glyph(c.code, c.cell_offset);
+
+        EXPECT_EQ(display_adapter.memory_writes - writes, 16u);
+        EXPECT_EQ(std::memcmp(display_adapter.latches, latches, 4), 0) << "nothing is read from video memory";
+        EXPECT_EQ(video_memory.planes[3][c.line0], glyph_line(c.code, 0));
+        EXPECT_EQ(video_memory.planes[3][c.line1], glyph_line(c.code, 1));
+        expect_cell(c.cell_offset, c.code);
+        for (int y = 0; y < GLYPH_LINES; ++y) video_memory.planes[3][cell_line_offset(c.cell_offset, y)] = before.planes[3][cell_line_offset(c.cell_offset, y)];
+        EXPECT_EQ(std::memcmp(&video_memory, &before, sizeof before), 0) << "other bytes and planes 0 to 2 unchanged";
+    }
+}
+
+struct ColumnPair {
+    uint16_t column, same_bytes_one_line_lower;
+};
+
+TEST_F(TextRenderer, AColumnPastTheLineIsTheColumn120LeftOneLineLower) {
+    const ColumnPair pairs[] = {{0, 120}, {80, 200}, {39, 159}};
+    program.article_width = 320;
+    for (const ColumnPair& pair : pairs) {
+        SCOPED_TRACE(testing::Message() << "columns " << pair.column << " and " << pair.same_bytes_one_line_lower);
+        std::memset(video_memory.planes[3], 0, PLANE_BYTES);
+        draw_text_column(1234, pair.column);
+        static uint8_t near_column[PLANE_BYTES];
+        std::memcpy(near_column, video_memory.planes[3], PLANE_BYTES);
+        std::memset(video_memory.planes[3], 0, PLANE_BYTES);
+        draw_text_column(1234, pair.same_bytes_one_line_lower);
+        int differing = 0;
+        for (uint32_t o = 0; o < PLANE_BYTES; ++o) differing += video_memory.planes[3][(o + LINE_BYTES) % PLANE_BYTES] != near_column[o];
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+struct ColumnCase {
+    const char* name;
+    uint16_t width, position, column;
+};
+
+TEST_F(TextRenderer, AColumnTakesEveryRowsCharacterOneArticleWidthApart) {
+    const ColumnCase cases[] = {
+        {"width 80", 80, 2, 0},
+        {"width 920 at column 500", 920, 100, 500},
+        {"positions past 65,535 go on at 0", 880, 65000, 47},
+    };
+    for (const ColumnCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.article_width = c.width;
+        draw_text_column(c.position, c.column);
+        for (int r = 0; r < TEXT_GRID_ROWS; ++r) {
+            SCOPED_TRACE(testing::Message() << "row " << r);
+            expect_cell(uint16_t(c.column + TEXT_ROW_BYTES * r), fixture_blocks[1].bytes[uint16_t(c.position + r * c.width)]);
+        }
+    }
+}
+
+TEST_F(TextRenderer, TheMenuPageFillsColumns0To79OfEveryRow) {
+    fill_memory();
+    static VideoMemory before;
+    before = video_memory;
+    draw_menu_page();
+    EXPECT_EQ(display_adapter.memory_writes, 1u + 1440u * 16u);
+    for (int r = 0; r < TEXT_GRID_ROWS; ++r) {
+        for (int k = 0; k < PAGE_COLUMNS; ++k) expect_cell(uint16_t(TEXT_ROW_BYTES * r + k), issue_content.menu_page.cells[80 * r + k]);
+    }
+    EXPECT_EQ(std::memcmp(video_memory.planes, before.planes, 3 * PLANE_BYTES), 0) << "planes 0 to 2";
+}
+
+struct ArticlePageCase {
+    const char* name;
+    uint16_t width, start;
+};
+
+TEST_F(TextRenderer, AnArticlePageIsItsFirst80ColumnsOnPlaneThree) {
+    const ArticlePageCase cases[] = {
+        {"an article of width 80: all of it", 80, 2},
+        {"a wider one: the first 80 characters of each row", 320, 5000},
+    };
+    for (const ArticlePageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill_memory();
+        static VideoMemory before;
+        before = video_memory;
+        set_map_mask(0x0F);  // whatever it held, the page goes to plane 3 alone
+        program.article_width = c.width;
+        program.article_start = c.start;
+        const uint64_t writes = display_adapter.memory_writes;
+
+        const ArticlePageEnd end = draw_article_page();
+
+        EXPECT_EQ(end.view_column, 80);
+        EXPECT_EQ(end.text_position, c.start + 80);
+        EXPECT_EQ(map_mask(), 0x08);
+        EXPECT_EQ(display_adapter.memory_writes - writes, 1440u * 16u);
+        for (int r = 0; r < TEXT_GRID_ROWS; ++r) {
+            for (int k = 0; k < PAGE_COLUMNS; ++k) {
+                expect_cell(uint16_t(TEXT_ROW_BYTES * r + k), fixture_blocks[1].bytes[uint16_t(c.start + k + r * c.width)]);
+            }
+        }
+        EXPECT_EQ(std::memcmp(video_memory.planes, before.planes, 3 * PLANE_BYTES), 0) << "planes 0 to 2";
+    }
+}
+
+}  // namespace

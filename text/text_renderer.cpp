@@ -1,0 +1,38 @@
+// The text renderer.
+#include "text/text_renderer.h"
+
+#include "app/program.h"
+#include "assets/font.h"
+#include "content/issue_content.h"
+#include "display/adapter.h"
+
+void draw_glyph(uint8_t code, uint16_t cell_offset) {
+    const uint16_t first_line = uint16_t(TEXT_AREA + cell_offset);
+    for (int line = 0; line < GLYPH_LINES; ++line) {
+        write_video_byte(uint16_t(first_line + LINE_BYTES * line), font.glyphs[code][line]);
+    }
+}
+
+void draw_text_column(uint16_t position, uint16_t column) {
+    for (int row = 0; row < TEXT_GRID_ROWS; ++row) {
+        const uint16_t row_position = uint16_t(position + row * program.article_width);
+        draw_glyph(article_character(program.current_article.block, row_position),
+                   uint16_t(column + TEXT_ROW_BYTES * row));
+    }
+}
+
+void draw_menu_page() {
+    for (int row = 0; row < MENU_ROWS; ++row) {
+        for (int column = 0; column < MENU_COLUMNS; ++column) {
+            draw_glyph(menu_character(row, column), uint16_t(TEXT_ROW_BYTES * row + column));
+        }
+    }
+}
+
+ArticlePageEnd draw_article_page() {
+    set_map_mask(0x08);  // plane 3 alone
+    for (uint16_t column = 0; column < PAGE_COLUMNS; ++column) {
+        draw_text_column(uint16_t(program.article_start + column), column);
+    }
+    return {PAGE_COLUMNS, uint16_t(program.article_start + PAGE_COLUMNS)};
+}

@@ -1,0 +1,29 @@
+// Drawing text: glyphs of the prepared font written on plane 3 of the text area, over the
+// background that planes 0 to 2 hold.
+#pragma once
+
+#include <cstdint>
+
+constexpr int TEXT_GRID_ROWS = 18;
+constexpr uint16_t TEXT_ROW_BYTES = 1920;  // a text row is 16 lines of LINE_BYTES
+constexpr uint16_t PAGE_COLUMNS = 80;
+
+// One character cell at cell offset k + 1920 r from TEXT_AREA (text column k, text row r),
+// every offset modulo 65,536: 16 plane-3 writes, the map mask already on plane 3 alone.
+void draw_glyph(uint8_t code, uint16_t cell_offset);
+
+// The current article's characters at position, position + W, ..., position + 17 W into the
+// 18 cells of column `column`; column 120 + k is column k one line lower.
+void draw_text_column(uint16_t position, uint16_t column);
+
+// The menu screen, behind the closed curtain: the whole MenuPage into columns 0 to 79.
+void draw_menu_page();
+
+struct ArticlePageEnd {
+    uint16_t view_column;    // the next column to draw: 80
+    uint16_t text_position;  // the next text position: article_start + 80
+};
+
+// The reader, behind the closed curtain: sets the map mask to plane 3, then draws the
+// article's first 80 columns.
+ArticlePageEnd draw_article_page();
