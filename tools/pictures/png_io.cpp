@@ -1,0 +1,148 @@
+// PNG reading through libpng's classic interface, which hands over the file's own values
+// untouched by gamma handling, so that colours can be matched exactly; writing through the
+// simplified interface.
+#include "tools/pictures/png_io.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+
+#include "tools/pictures/palette.h"
+
+namespace {
+
+// What a PNG holds after the transformations below: one byte per pixel (indexed) or RGBA.
+struct DecodedPng {
+    png_uint_32 width = 0;
+    png_uint_32 height = 0;
+    bool indexed = false;
+    std::vector<std::uint8_t> bytes;
+};
+
+// libpng reports errors through a callback that must not return; it jumps back into
+// decode_png, which holds no object with a destructor between setjmp and the jump.
+struct ErrorSink {
+    char message[256];
+};
+
+void on_png_error(png_structp png, png_const_charp message) {
+    auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
+    std::snprintf(sink->message, sizeof sink->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+constexpr png_uint_32 LARGEST_SIDE = 4096;  // far beyond any picture file, small enough to allocate
+
+// Decodes file into out; on failure returns false with sink->message set.
+bool decode_png(std::FILE* file, DecodedPng& out, std::vector<png_bytep>& row_pointers, ErrorSink* sink) {
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, sink, on_png_error, on_png_warning);
+    if (png == nullptr) {
+        std::snprintf(sink->message, sizeof sink->message, "out of memory");
+        return false;
+    }
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr || setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_user_limits(png, LARGEST_SIDE, LARGEST_SIDE);
+    png_read_info(png, info);
+    const int colour_type = png_get_color_type(png, info);
+    if (png_get_bit_depth(png, info) == 16) {
+        png_error(png, "16 bits per channel; save the picture with 8 bits per channel or indexed");
+    }
+    out.indexed = colour_type == PNG_COLOR_TYPE_PALETTE;
+    if (out.indexed) {
+        png_set_packing(png);  // 1, 2 and 4-bit indexes become one byte each
+    } else {
+        png_set_expand(png);  // low-depth grey to 8 bits, tRNS to alpha
+        png_set_gray_to_rgb(png);
+        png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+    }
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    out.width = png_get_image_width(png, info);
+    out.height = png_get_image_height(png, info);
+    const png_size_t row_bytes = png_get_rowbytes(png, info);
+    out.bytes.resize(row_bytes * out.height);
+    row_pointers.resize(out.height);
+    for (png_uint_32 y = 0; y < out.height; ++y) row_pointers[y] = out.bytes.data() + y * row_bytes;
+    png_read_image(png, row_pointers.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+IndexedImage image_from_palette_indexes(int width, int height, std::vector<std::uint8_t> indexes,
+                                        const std::string& source) {
+    for (std::size_t i = 0; i < indexes.size(); ++i) {
+        if (indexes[i] >= PICTURE_COLOURS) {
+            throw std::runtime_error(source + ": pixel at x " + std::to_string(i % static_cast<std::size_t>(width)) +
+                                     ", y " + std::to_string(i / static_cast<std::size_t>(width)) +
+                                     " has palette index " + std::to_string(indexes[i]) +
+                                     "; an indexed picture may use indexes 0 to 15 only");
+        }
+    }
+    return {width, height, std::move(indexes)};
+}
+
+IndexedImage image_from_rgba(int width, int height, const std::vector<std::uint8_t>& rgba,
+                             const std::string& source) {
+    IndexedImage image{width, height, std::vector<std::uint8_t>(rgba.size() / 4)};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y * width + x);
+            const std::uint8_t* pixel = &rgba[4 * i];
+            if (pixel[3] != 0xFF) {
+                throw std::runtime_error(source + ": pixel at x " + std::to_string(x) + ", y " +
+                                         std::to_string(y) + " is not opaque (alpha " +
+                                         std::to_string(pixel[3]) + ")");
+            }
+            image.pixels[i] = pixel_value_for_colour({pixel[0], pixel[1], pixel[2]}, source, x, y);
+        }
+    }
+    return image;
+}
+
+IndexedImage read_png_picture(const std::string& path) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+    if (!file) throw std::runtime_error(path + ": cannot open the file");
+    DecodedPng png;
+    std::vector<png_bytep> row_pointers;
+    ErrorSink sink{};
+    if (!decode_png(file.get(), png, row_pointers, &sink)) {
+        throw std::runtime_error(path + ": not a readable PNG: " + sink.message);
+    }
+    const int width = static_cast<int>(png.width);
+    const int height = static_cast<int>(png.height);
+    if (png.indexed) return image_from_palette_indexes(width, height, std::move(png.bytes), path);
+    return image_from_rgba(width, height, png.bytes, path);
+}
+
+void write_png_picture(const IndexedImage& image, const std::string& path) {
+    std::vector<std::uint8_t> colormap;
+    for (const Rgb& colour : picture_colours_8bit()) colormap.insert(colormap.end(), {colour.red, colour.green, colour.blue});
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = static_cast<png_uint_32>(image.width);
+    png.height = static_cast<png_uint_32>(image.height);
+    png.format = PNG_FORMAT_RGB_COLORMAP;
+    png.colormap_entries = PICTURE_COLOURS;
+    if (!png_image_write_to_file(&png, path.c_str(), 0, image.pixels.data(), 0, colormap.data())) {
+        const std::string message = png.message;
+        png_image_free(&png);
+        throw std::runtime_error(path + ": cannot write the PNG: " + message);
+    }
+}
