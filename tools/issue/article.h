@@ -1,0 +1,63 @@
+// One article: its header, its body and the body laid into newspaper columns.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/issue/diagnostics.h"
+#include "tools/issue/source_text.h"
+
+namespace issue_compiler {
+
+constexpr int COLUMN_CHARACTERS = 40;
+constexpr int COLUMN_ROWS = 18;
+constexpr int LINE_CHARACTERS = 38;   // text stands at characters 1-38 of a column
+constexpr int MIN_ARTICLE_WIDTH = 80;
+constexpr int MAX_ARTICLE_WIDTH = 920;
+constexpr int MAX_VERBATIM_LINES = COLUMN_ROWS;
+
+using Cp437Text = std::vector<uint8_t>;
+
+// The characters of `text` from `first`, mapped to code page 437; each one without a place is
+// reported at its line and column and stands as '?'.
+Cp437Text map_text(const std::u32string& text, size_t first, const SourcePosition& start,
+                   Diagnostics& diagnostics);
+
+// Where a verbatim block landed: its rows in its first column and the columns it reaches.
+struct VerbatimPlacement {
+    int column;
+    int first_row;
+    int row_count;
+    int column_count;
+};
+
+struct Article {
+    std::string name;   // the file name without ".txt"
+    std::string path;
+    Cp437Text title;
+    SourcePosition title_at;
+    int width = 0;      // W, characters per row
+    SourcePosition width_at;
+    std::vector<uint8_t> text;   // 18 x W: row i, character j at i * W + j
+    int rows_used = 0;           // up to and including the last row the text reaches
+    std::vector<VerbatimPlacement> verbatim_blocks;
+
+    int column_count() const { return width / COLUMN_CHARACTERS; }
+    int rows_available() const { return column_count() * COLUMN_ROWS; }
+    uint8_t at(int column, int row, int character) const {
+        return text[row * width + column * COLUMN_CHARACTERS + character];
+    }
+};
+
+// Reads the header, lays out the body and reports every problem found. Nothing if the header
+// gives no usable title and width; otherwise the article, laid out as far as it goes (check
+// `diagnostics` for errors: text that does not fit is cut at the last column).
+std::optional<Article> compile_article(const std::string& name, const SourceFile& source,
+                                       Diagnostics& diagnostics);
+
+// The article's name from its path: "issue/articles/planar.txt" -> "planar".
+std::string article_name_from_path(const std::string& path);
+
+}  // namespace issue_compiler

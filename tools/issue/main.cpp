@@ -1,0 +1,177 @@
+// broadsheet-issue: compiles issue/ (the table of contents and the articles) into the tables
+// the program holds, and lets a writer check one article on its own.
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/issue/issue.h"
+#include "tools/issue/outputs.h"
+#include "tools/issue/text_views.h"
+
+namespace {
+
+using namespace issue_compiler;
+
+constexpr const char* USAGE = R"(usage: broadsheet-issue [options] ISSUE_DIR
+       broadsheet-issue --check-article FILE [--check-article FILE ...] [ISSUE_DIR]
+
+Reads ISSUE_DIR/contents.txt and the articles it names (ISSUE_DIR/articles/NAME.txt), lays
+out every article and checks every rule. Problems are printed as FILE:LINE:COL: error: ...
+(or warning: ...); the exit status is 1 if there was an error.
+
+options:
+  --cpp FILE            write the C++ source that defines the compiled-in issue
+  --image FILE          write the issue image: exactly the bytes compiled in
+  --export DIR          write each article as plain UTF-8 text in reading order, and the
+                        table of contents, into DIR
+  --summary             list each article: block, offset, width, rows used, title
+  --check-article FILE  lay out one article alone, print how many rows it uses and its
+                        columns; the title limit comes from the contents.txt of ISSUE_DIR,
+                        or of the folder above the article's
+  --help                show this text
+  --version             show the version
+)";
+
+struct Options {
+    std::string issue_dir;
+    std::string cpp_path;
+    std::string image_path;
+    std::string export_dir;
+    std::vector<std::string> articles_to_check;
+    bool summary = false;
+};
+
+void print(const Diagnostics& diagnostics) {
+    for (const Diagnostic& diagnostic : diagnostics.all()) {
+        std::cerr << format_diagnostic(diagnostic) << "\n";
+    }
+}
+
+// The role contents.txt gives the article; an entry's if there is no contents to ask.
+TitleRole role_for_check(const std::string& issue_dir, const std::string& article) {
+    std::filesystem::path dir = issue_dir.empty()
+                                    ? std::filesystem::path(article).parent_path().parent_path()
+                                    : std::filesystem::path(issue_dir);
+    std::string contents_path = (dir / "contents.txt").string();
+    Diagnostics ignored;
+    std::optional<SourceFile> source = read_source_file(contents_path, {}, ignored);
+    if (!source) return TitleRole::entry;
+    std::optional<TitleRole> role =
+        role_of(read_contents(*source, ignored), article_name_from_path(article));
+    return role.value_or(TitleRole::entry);
+}
+
+bool check_article(const std::string& path, const std::string& issue_dir) {
+    Diagnostics diagnostics;
+    std::optional<SourceFile> source = read_source_file(path, {path, 1, 1}, diagnostics);
+    std::optional<Article> article;
+    if (source) article = compile_article(article_name_from_path(path), *source, diagnostics);
+    if (article) check_title(*article, role_for_check(issue_dir, path), diagnostics);
+    print(diagnostics);
+    if (article) {
+        std::cout << path << ": \"" << reading_text(article->title.data(), article->title.size())
+                  << "\", width " << article->width << ": " << article->column_count()
+                  << " columns; the text uses " << article->rows_used << " of "
+                  << article->rows_available() << " rows";
+        if (article->rows_used > article->rows_available()) {
+            std::cout << " (" << article->rows_used - article->rows_available() << " too many)";
+        }
+        std::cout << "\n" << render_columns(*article);
+    }
+    return !diagnostics.has_errors();
+}
+
+void print_summary(const CompiledIssue& issue) {
+    for (size_t a = 0; a < issue.articles.size(); ++a) {
+        const Article& article = issue.articles[a];
+        std::cout << "block " << issue.places[a].block << " offset " << issue.places[a].offset
+                  << ": " << article.name << ", width " << article.width << ", "
+                  << article.rows_used << " of " << article.rows_available() << " rows, \""
+                  << reading_text(article.title.data(), article.title.size()) << "\"\n";
+    }
+}
+
+// Nothing if the command line is wrong (the reason is printed).
+std::optional<Options> parse_options(int argc, char** argv, bool& finished) {
+    Options options;
+    std::vector<std::string> positional;
+    for (int i = 1; i < argc; ++i) {
+        std::string argument = argv[i];
+        auto value = [&](std::string& target) {
+            if (i + 1 >= argc) {
+                std::cerr << "broadsheet-issue: " << argument << " needs a value\n";
+                return false;
+            }
+            target = argv[++i];
+            return true;
+        };
+        if (argument == "--help") {
+            std::cout << USAGE;
+            finished = true;
+            return options;
+        }
+        if (argument == "--version") {
+            std::cout << "broadsheet-issue " BROADSHEET_VERSION "\n";
+            finished = true;
+            return options;
+        }
+        bool good = true;
+        if (argument == "--cpp") {
+            good = value(options.cpp_path);
+        } else if (argument == "--image") {
+            good = value(options.image_path);
+        } else if (argument == "--export") {
+            good = value(options.export_dir);
+        } else if (argument == "--check-article") {
+            good = value(options.articles_to_check.emplace_back());
+        } else if (argument == "--summary") {
+            options.summary = true;
+        } else if (argument.starts_with("-") && argument.size() > 1) {
+            std::cerr << "broadsheet-issue: unknown option " << argument << "\n";
+            good = false;
+        } else {
+            positional.push_back(argument);
+        }
+        if (!good) return std::nullopt;
+    }
+    if (positional.size() > 1) {
+        std::cerr << "broadsheet-issue: give one issue folder, not " << positional.size() << "\n";
+        return std::nullopt;
+    }
+    if (positional.empty() && options.articles_to_check.empty()) {
+        std::cerr << "broadsheet-issue: which issue folder? (try --help)\n";
+        return std::nullopt;
+    }
+    if (!positional.empty()) options.issue_dir = positional.front();
+    return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool finished = false;
+    std::optional<Options> options = parse_options(argc, argv, finished);
+    if (!options) return 2;
+    if (finished) return 0;
+
+    if (!options->articles_to_check.empty()) {
+        bool good = true;
+        for (const std::string& path : options->articles_to_check) {
+            good = check_article(path, options->issue_dir) && good;
+        }
+        return good ? 0 : 1;
+    }
+
+    Diagnostics diagnostics;
+    std::optional<CompiledIssue> issue = compile_issue(options->issue_dir, diagnostics);
+    print(diagnostics);
+    if (!issue) return 1;
+    if (options->summary) print_summary(*issue);
+    bool written = (options->cpp_path.empty() ||
+                    write_file(options->cpp_path, issue_cpp_source(*issue))) &&
+                   (options->image_path.empty() ||
+                    write_file(options->image_path, issue_image(*issue))) &&
+                   (options->export_dir.empty() || export_issue(*issue, options->export_dir));
+    return written ? 0 : 1;
+}

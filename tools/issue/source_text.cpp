@@ -1,0 +1,114 @@
+// Reading a UTF-8 source file of the issue into lines of characters.
+#include "tools/issue/source_text.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "tools/issue/cp437.h"
+
+namespace issue_compiler {
+namespace {
+
+bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
+
+// One character from bytes[i...]; advances i. Nothing for a malformed sequence (i moves one).
+std::optional<char32_t> next_character(const std::string& bytes, size_t& i) {
+    auto unit = [&bytes](size_t at) { return static_cast<uint8_t>(bytes[at]); };
+    uint8_t lead = unit(i++);
+    if (lead < 0x80) return lead;
+    int continuation;
+    char32_t value;
+    char32_t smallest;
+    if ((lead & 0xE0) == 0xC0) {
+        continuation = 1, value = lead & 0x1F, smallest = 0x80;
+    } else if ((lead & 0xF0) == 0xE0) {
+        continuation = 2, value = lead & 0x0F, smallest = 0x800;
+    } else if ((lead & 0xF8) == 0xF0) {
+        continuation = 3, value = lead & 0x07, smallest = 0x10000;
+    } else {
+        return std::nullopt;
+    }
+    size_t at = i;
+    for (int k = 0; k < continuation; ++k, ++at) {
+        if (at >= bytes.size() || (unit(at) & 0xC0) != 0x80) return std::nullopt;
+        value = (value << 6) | (unit(at) & 0x3F);
+    }
+    if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
+        return std::nullopt;
+    }
+    i = at;
+    return value;
+}
+
+}  // namespace
+
+SourceFile decode_source(const std::string& path, const std::string& bytes,
+                         Diagnostics& diagnostics) {
+    SourceFile file{path, {}};
+    size_t i = bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+    SourceLine line{1, {}};
+    while (i < bytes.size()) {
+        if (bytes[i] == '\n') {
+            if (!line.text.empty() && line.text.back() == U'\r') line.text.pop_back();
+            file.lines.push_back(std::move(line));
+            line = SourceLine{static_cast<int>(file.lines.size()) + 1, {}};
+            ++i;
+            continue;
+        }
+        std::optional<char32_t> c = next_character(bytes, i);
+        if (!c) {
+            diagnostics.error(file.at(line.number, static_cast<int>(line.text.size()) + 1),
+                              "this is not UTF-8 text (save the file as UTF-8)");
+            c = U'?';
+        }
+        line.text.push_back(*c);
+    }
+    if (!line.text.empty()) {
+        if (line.text.back() == U'\r') line.text.pop_back();
+        file.lines.push_back(std::move(line));
+    }
+    return file;
+}
+
+std::optional<SourceFile> read_source_file(const std::string& path,
+                                           const SourcePosition& referenced_from,
+                                           Diagnostics& diagnostics) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        diagnostics.error(referenced_from,
+                          "cannot open " + path + ": " + std::strerror(errno));
+        return std::nullopt;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (in.bad()) {
+        diagnostics.error(referenced_from, "cannot read " + path);
+        return std::nullopt;
+    }
+    return decode_source(path, bytes.str(), diagnostics);
+}
+
+std::u32string trim_blanks(const std::u32string& text) {
+    size_t first = 0, last = text.size();
+    while (first < last && is_blank(text[first])) ++first;
+    while (last > first && is_blank(text[last - 1])) --last;
+    return text.substr(first, last - first);
+}
+
+std::u32string trim_trailing_blanks(const std::u32string& text) {
+    size_t last = text.size();
+    while (last > 0 && is_blank(text[last - 1])) --last;
+    return text.substr(0, last);
+}
+
+bool is_blank_line(const std::u32string& text) { return trim_blanks(text).empty(); }
+
+std::string to_utf8(const std::u32string& text) {
+    std::string out;
+    for (char32_t c : text) append_utf8(out, c);
+    return out;
+}
+
+}  // namespace issue_compiler
