@@ -2,6 +2,7 @@
 // the blocks; checked on small issues written to a temporary folder.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -23,11 +24,7 @@ std::string article_text(int width, const std::string& title = "Title") {
 class TemporaryIssue {
 public:
     TemporaryIssue(const std::string& contents, const std::map<std::string, std::string>& articles)
-        : dir_(fs::temp_directory_path() /
-               ("broadsheet-issue-test-" + std::to_string(::testing::UnitTest::GetInstance()
-                                                              ->random_seed()) +
-                "-" + std::to_string(counter_++))) {
-        fs::remove_all(dir_);
+        : dir_(make_unique_directory()) {
         fs::create_directories(dir_ / "articles");
         std::ofstream(dir_ / "contents.txt") << contents;
         for (const auto& [name, text] : articles) std::ofstream(dir_ / "articles" / (name + ".txt")) << text;
@@ -36,7 +33,12 @@ public:
     std::string dir() const { return dir_.string(); }
 
 private:
-    static inline int counter_ = 0;
+    // Tests run in parallel processes: each folder gets a name no other process has.
+    static fs::path make_unique_directory() {
+        std::string pattern = (fs::temp_directory_path() / "broadsheet-issue-test-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot create a temporary folder");
+        return pattern;
+    }
     fs::path dir_;
 };
 

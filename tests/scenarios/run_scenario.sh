@@ -1,15 +1,19 @@
 #!/bin/sh
 # Runs one replay scenario in its own output directory beside the data files.
 # Header lines of the scenario: `# exit: N` (default 0), `# args: ...` (extra options),
-# `# stderr: TEXT` (a line the run must print on stderr).
+# `# stderr: TEXT` (a line the run must print on stderr), `# without: FILE...` (data files
+# left out).
 set -u
 replay=$1 scenario=$2 issue_dir=$3
 out=$4/$(basename "$scenario" .replay)
 mkdir -p "$out" && cd "$out" || exit 1
-for file in data.001 data.002 data.003; do
-    if [ -e "$issue_dir/$file" ]; then ln -sf "$issue_dir/$file" .; else rm -f "$file"; fi
-done
 header() { sed -n "s/^# *$1: *//p" "$scenario" | head -n 1; }
+left_out=" $(header without) "
+for file in data.001 data.002 data.003; do
+    rm -f "$file"
+    case "$left_out" in *" $file "*) continue ;; esac
+    ln -s "$issue_dir/$file" .
+done
 expected_status=$(header exit)
 expected_stderr=$(header stderr)
 # shellcheck disable=SC2046
