@@ -36,31 +36,33 @@ void memcpy_rgba_frame(benchmark::State& state) {
 }
 BENCHMARK(memcpy_rgba_frame);
 
-void compose_open_curtain(benchmark::State& state) {
+// Composes frames of random memory with the window where the view stands.
+void compose_frames(benchmark::State& state, uint16_t split, uint16_t start, ComposeKernel kernel) {
     fill_video_memory();
-    set_line_compare(312);
-    set_view_start(184, 80);
+    set_line_compare(split);
+    write_start_address(start);
+    if (!kernel_available(kernel)) {
+        state.SkipWithError("this processor cannot run the kernel");
+        return;
+    }
     auto frame = std::make_unique<Frame>();
     for (auto _ : state) {
-        compose_frame(*frame);
+        compose_frame_with(*frame, kernel);
         benchmark::DoNotOptimize(frame->pixels);
         benchmark::ClobberMemory();
     }
 }
+
+void compose_open_curtain(benchmark::State& state) { compose_frames(state, 312, HEADER_BAR, ComposeKernel::avx2); }
 BENCHMARK(compose_open_curtain);
 
-void compose_wrapping_window(benchmark::State& state) {
-    fill_video_memory();
-    set_line_compare(200);
-    write_start_address(65500);
-    auto frame = std::make_unique<Frame>();
-    for (auto _ : state) {
-        compose_frame(*frame);
-        benchmark::DoNotOptimize(frame->pixels);
-        benchmark::ClobberMemory();
-    }
-}
+// The start near the end of memory, so lines wrap past 65,535.
+void compose_wrapping_window(benchmark::State& state) { compose_frames(state, 200, 65500, ComposeKernel::avx2); }
 BENCHMARK(compose_wrapping_window);
+
+// The fallback for processors without AVX2.
+void compose_portable_kernel(benchmark::State& state) { compose_frames(state, 312, HEADER_BAR, ComposeKernel::portable); }
+BENCHMARK(compose_portable_kernel);
 
 }  // namespace
 
@@ -68,6 +70,7 @@ const std::vector<BenchmarkPair>& benchmark_pairs() {
     static const std::vector<BenchmarkPair> pairs = {
         {"compose_open_curtain", "memcpy_rgba_frame", 1.0},
         {"compose_wrapping_window", "memcpy_rgba_frame", 1.0},
+        {"compose_portable_kernel", "memcpy_rgba_frame", 3.0},
     };
     return pairs;
 }
