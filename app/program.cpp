@@ -5,6 +5,7 @@
 #include "assets/font.h"
 #include "assets/picture.h"
 #include "display/adapter.h"
+#include "display/curtain.h"
 #include "platform/platform.h"
 #include "screens/screens.h"
 
@@ -40,8 +41,8 @@ void start_up() {
     load_font();
     prepare_glyphs();
     set_palette();
-    set_line_compare(167);
-    set_view_start(39, 80);
+    set_line_compare(SPLIT_CLOSED);
+    set_view_start(START_LINE_CLOSED, 80);
     place_pictures();
     copy_header_bar(HEADER_BAR);
     screen_on();

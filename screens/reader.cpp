@@ -50,8 +50,7 @@ Pass poll_reader() {
 }  // namespace
 
 void run_reader() {
-    const ArticlePageEnd first = draw_article_page();
-    reader_state.view = {first.view_column, first.text_position};
+    reader_state.view = draw_article_page();
     open_curtain(80);
     while (poll_reader() == Pass::stay) {
     }

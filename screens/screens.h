@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "text/text_renderer.h"
+
 // Returns with program.quit_flag set, or with program.current_article set to an entry that
 // has an article.
 void run_menu();
@@ -12,12 +14,6 @@ void run_menu();
 // Shows program.current_article until the user leaves it.
 void run_reader();
 
-// The reader's view: the text-area column just right of the view, and the text position of
-// the article character in row 0 of that column (always article_start + view_column).
-struct ViewPosition {
-    uint16_t view_column;
-    uint16_t text_position;
-};
 
 struct ReaderState {
     ViewPosition view;   // for one run of the reader

@@ -29,7 +29,7 @@ void draw_menu_page() {
     }
 }
 
-ArticlePageEnd draw_article_page() {
+ViewPosition draw_article_page() {
     set_map_mask(0x08);  // plane 3 alone
     for (uint16_t column = 0; column < PAGE_COLUMNS; ++column) {
         draw_text_column(uint16_t(program.article_start + column), column);

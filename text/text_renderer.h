@@ -19,11 +19,13 @@ void draw_text_column(uint16_t position, uint16_t column);
 // The menu screen, behind the closed curtain: the whole MenuPage into columns 0 to 79.
 void draw_menu_page();
 
-struct ArticlePageEnd {
-    uint16_t view_column;    // the next column to draw: 80
-    uint16_t text_position;  // the next text position: article_start + 80
+// Where the reader's view stands: the text-area column just right of it, and the text
+// position of the article character in row 0 of that column (article_start + view_column).
+struct ViewPosition {
+    uint16_t view_column;
+    uint16_t text_position;
 };
 
 // The reader, behind the closed curtain: sets the map mask to plane 3, then draws the
-// article's first 80 columns.
-ArticlePageEnd draw_article_page();
+// article's first 80 columns; gives back the view that shows them (column 80).
+ViewPosition draw_article_page();

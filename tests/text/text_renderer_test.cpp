@@ -165,7 +165,7 @@ TEST_F(TextRenderer, AnArticlePageIsItsFirst80ColumnsOnPlaneThree) {
         program.article_start = c.start;
         const uint64_t writes = display_adapter.memory_writes;
 
-        const ArticlePageEnd end = draw_article_page();
+        const ViewPosition end = draw_article_page();
 
         EXPECT_EQ(end.view_column, 80);
         EXPECT_EQ(end.text_position, c.start + 80);
