@@ -177,11 +177,7 @@ protected:
 };
 
 TEST_F(Program, EscTypedTwiceLeavesTheArticleAndEndsTheProgram) {
-    driver.once_open(2, [] {
-              mouse_at(100, 40);  // left row 2: 880 wide
-              hold_buttons(BUTTON_LEFT);
-          })
-        .then(2, [] { hold_buttons(0); })
+    driver.choose(100, 40)  // left row 2: 880 wide
         .once_open(2, [] {
             EXPECT_EQ(program.article_width, 880);
             type(SCAN_ESC);
@@ -193,11 +189,7 @@ TEST_F(Program, EscTypedTwiceLeavesTheArticleAndEndsTheProgram) {
 }
 
 TEST_F(Program, ARightButtonHeldFromTheArticleEndsTheProgramInTheMenu) {
-    driver.once_open(2, [] {
-              mouse_at(100, 20);
-              hold_buttons(BUTTON_LEFT);
-          })
-        .then(2, [] { hold_buttons(0); })
+    driver.choose(100, 20)
         .once_open(2, [] { hold_buttons(BUTTON_RIGHT); });
     EXPECT_EQ(run(), 0);
     // The curtain rose three times: the menu, the article, and the menu once more, whose first
@@ -212,19 +204,14 @@ TEST_F(Program, ARightButtonHeldFromTheArticleEndsTheProgramInTheMenu) {
 }
 
 TEST_F(Program, TheTurnLatchCarriesOverIntoTheNextArticle) {
-    driver.once_open(2, [] {
-              mouse_at(631, 20);  // right row 1: 160 wide
-              hold_buttons(BUTTON_LEFT);
-          })
-        .then(2, [] { hold_buttons(0); })
+    driver.choose(631, 20)  // right row 1: 160 wide
         .once_open(100, [] {
             EXPECT_EQ(view_column(), 120) << "with the latch clear, the choice at the edge turns at once";
             EXPECT_EQ(reader_state.turn_latch, 1);
             hold_buttons(BUTTON_RIGHT);  // leave while still on the edge
         })
         .then(2, [] { hold_buttons(0); })
-        .once_open(2, [] { hold_buttons(BUTTON_LEFT); })  // the menu again: the same entry
-        .then(2, [] { hold_buttons(0); })
+        .choose(631, 20)  // the menu again: the same entry
         .once_open(100, [] {
             EXPECT_EQ(view_column(), 80) << "the latch from the last article holds";
             mouse_at(630, 20);
@@ -247,14 +234,9 @@ TEST_F(Program, TheMenuLooksTheSameAfterAnArticleLeftAtAnyView) {
         ScreenDriver d;
         std::unique_ptr<Frame> before, after;
         d.once_open(2, [] { mouse_at(100, 40); })
-            .then(2, [&] {
-                before = compose_now();
-                hold_buttons(BUTTON_LEFT);
-            })
-            .then(2, [] {
-                hold_buttons(0);
-                mouse_at(300, 200);
-            });
+            .then(2, [&] { before = compose_now(); })
+            .choose(100, 40)
+            .then(1, [] { mouse_at(300, 200); });
         for (int turn = 0; turn < turns; ++turn) d.once_open(turn == 0 ? 2 : 45, [] { type(SCAN_RIGHT); });
         d.then(45, [] { type(SCAN_ESC); })
             .then(100, [] { mouse_at(100, 40); })
@@ -271,15 +253,9 @@ TEST_F(Program, TheMenuLooksTheSameAfterAnArticleLeftAtAnyView) {
 TEST_F(Program, TurnsWriteNeitherTheHeaderStoreNorPastTheArticle) {
     // The pointer's very first restore writes the store's never-written last row with its own
     // zeros; from then on nothing may touch the store.
-    driver.once_open(2, [] {
-              write_watch = {true, HEADER_STORE, 65535, 0, 0};
-              mouse_at(100, 40);
-              hold_buttons(BUTTON_LEFT);
-          })
-        .then(2, [] {
-            hold_buttons(0);
-            mouse_at(300, 200);
-        });
+    driver.once_open(1, [] { write_watch = {true, HEADER_STORE, 65535, 0, 0}; })
+        .choose(100, 40)
+        .then(1, [] { mouse_at(300, 200); });
     for (int turn = 0; turn < 21; ++turn) driver.once_open(turn == 0 ? 2 : 45, [] { type(SCAN_RIGHT); });
     driver.then(45, [] {
         EXPECT_EQ(view_column(), 880);
@@ -292,14 +268,8 @@ TEST_F(Program, TurnsWriteNeitherTheHeaderStoreNorPastTheArticle) {
 
 // Nothing a turn writes lies beyond the article's last fill, 61,079 + W.
 TEST_F(Program, TurnsWriteNothingPastTheArticlesLastFill) {
-    driver.once_open(2, [] {
-              mouse_at(100, 40);
-              hold_buttons(BUTTON_LEFT);
-          })
-        .then(2, [] {
-            hold_buttons(0);
-            mouse_at(300, 200);
-        })
+    driver.choose(100, 40)
+        .then(1, [] { mouse_at(300, 200); })
         .once_open(2, [] {
             write_watch = {true, 61080 + 880, 65535, 0, 0};
             type(SCAN_RIGHT);
@@ -316,14 +286,8 @@ TEST_F(Program, TurnsWriteNothingPastTheArticlesLastFill) {
 
 TEST_F(Program, AForwardTurnThenABackTurnLeaveEveryPixelAsItWas) {
     std::unique_ptr<Frame> before, after;
-    driver.once_open(2, [] {
-              mouse_at(100, 40);
-              hold_buttons(BUTTON_LEFT);
-          })
-        .then(2, [] {
-            hold_buttons(0);
-            mouse_at(300, 200);
-        })
+    driver.choose(100, 40)
+        .then(1, [] { mouse_at(300, 200); })
         .once_open(3, [&] {
             before = compose_now();
             type(SCAN_RIGHT);

@@ -28,6 +28,14 @@ ScreenDriver& ScreenDriver::once_open(int frames, std::function<void()> act) {
     return *this;
 }
 
+ScreenDriver& ScreenDriver::choose(int x, int y) {
+    return once_open(2, [=] {
+               mouse_at(x, y);
+               hold_buttons(BUTTON_LEFT);
+           })
+        .then(2, [] { hold_buttons(0); });
+}
+
 void ScreenDriver::on_frame() {
     starts.push_back(read_start_address());
     splits.push_back(line_compare());

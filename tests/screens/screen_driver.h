@@ -28,6 +28,8 @@ struct ScreenDriver {
     ScreenDriver& then(int frames, std::function<void()> act);
     // Once the curtain has stood fully open for `frames` frames, do `act`.
     ScreenDriver& once_open(int frames, std::function<void()> act);
+    // In the open menu, a click at x, y: the button pressed, then let go two frames later.
+    ScreenDriver& choose(int x, int y);
     void on_frame();
     bool done() const { return next_step == steps.size(); }
 };
