@@ -250,38 +250,39 @@ TEST_F(Program, TheMenuLooksTheSameAfterAnArticleLeftAtAnyView) {
     }
 }
 
-TEST_F(Program, TurnsWriteNeitherTheHeaderStoreNorPastTheArticle) {
-    // The pointer's very first restore writes the store's never-written last row with its own
-    // zeros; from then on nothing may touch the store.
-    driver.once_open(1, [] { write_watch = {true, HEADER_STORE, 65535, 0, 0}; })
-        .choose(100, 40)
-        .then(1, [] { mouse_at(300, 200); });
-    for (int turn = 0; turn < 21; ++turn) driver.once_open(turn == 0 ? 2 : 45, [] { type(SCAN_RIGHT); });
-    driver.then(45, [] {
-        EXPECT_EQ(view_column(), 880);
-        type(SCAN_ESC);
-        type(SCAN_ESC);
-    });
-    EXPECT_EQ(run(), 0);
-    EXPECT_EQ(write_watch.hits, 0u) << "first write at " << write_watch.first_hit;
-}
-
-// Nothing a turn writes lies beyond the article's last fill, 61,079 + W.
-TEST_F(Program, TurnsWriteNothingPastTheArticlesLastFill) {
-    driver.choose(100, 40)
-        .then(1, [] { mouse_at(300, 200); })
-        .once_open(2, [] {
-            write_watch = {true, 61080 + 880, 65535, 0, 0};
-            type(SCAN_RIGHT);
+// Video memory writes stay in their regions while the widest article turns to its end.
+TEST_F(Program, TurnsWriteNeitherTheHeaderStoreNorPastTheArticlesLastFill) {
+    struct Case {
+        const char* name;
+        bool from_the_menu;  // armed in the menu, else at the first turn
+        uint16_t low;
+    } cases[] = {
+        // The pointer's very first restore writes the store's never-written last row with its
+        // own zeros; from then on nothing may touch the store.
+        {"the header store, after the pointer's first update", true, HEADER_STORE},
+        {"beyond the last fill, 61,079 + W", false, 61080 + 880},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenDriver d;
+        const auto arm = [&c] { write_watch = {true, c.low, 65535, 0, 0}; };
+        if (c.from_the_menu) d.once_open(1, arm);
+        d.choose(100, 40).then(1, [] { mouse_at(300, 200); });
+        for (int turn = 0; turn < 21; ++turn) {
+            d.once_open(turn == 0 ? 2 : 45, [&c, arm, turn] {
+                if (turn == 0 && !c.from_the_menu) arm();
+                type(SCAN_RIGHT);
+            });
+        }
+        d.then(45, [] {
+            EXPECT_EQ(view_column(), 880);
+            type(SCAN_ESC);
+            type(SCAN_ESC);
         });
-    for (int turn = 1; turn < 20; ++turn) driver.once_open(45, [] { type(SCAN_RIGHT); });
-    driver.then(45, [] {
-        EXPECT_EQ(view_column(), 880);
-        type(SCAN_ESC);
-        type(SCAN_ESC);
-    });
-    EXPECT_EQ(run(), 0);
-    EXPECT_EQ(write_watch.hits, 0u) << "first write at " << write_watch.first_hit;
+        EXPECT_EQ(run_until_end(run_main_loop), 0);
+        EXPECT_TRUE(write_watch.armed);
+        EXPECT_EQ(write_watch.hits, 0u) << "first write at " << write_watch.first_hit;
+    }
 }
 
 TEST_F(Program, AForwardTurnThenABackTurnLeaveEveryPixelAsItWas) {
