@@ -3,20 +3,17 @@
 // twice). Lettering uses the reader's own font file, so the bars match the text below them.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "tools/pictures/file_bytes.h"
+#include "tools/common/command_line.h"
+#include "tools/common/file_bytes.h"
 #include "tools/pictures/picture_file.h"
 #include "tools/pictures/png_io.h"
 
 namespace {
-
-constexpr int EXIT_BAD_INPUT = 1;
-constexpr int EXIT_USAGE = 2;
 
 constexpr int BAR_ROWS = 25;
 constexpr int TILE_WIDTH = 320;
@@ -343,43 +340,30 @@ IndexedImage stacked(const Canvas& top, const Canvas& bottom) {
     return image;
 }
 
-const char USAGE[] =
-    "usage: broadsheet-draw-art FONT BARS.png BACKGROUND.png\n"
-    "       broadsheet-draw-art --help\n";
+const ToolDescription TOOL = {
+    .name = "broadsheet-draw-art",
+    .usage =
+        "usage: broadsheet-draw-art FONT BARS.png BACKGROUND.png\n"
+        "       broadsheet-draw-art --help\n",
+    .help =
+        "\n"
+        "Draws the issue's art with the glyphs of FONT (data.003): BARS.png, 640x50, the footer\n"
+        "bar in rows 0-24 and the header bar in rows 25-49; BACKGROUND.png, 640x300, the page\n"
+        "background tile (320x300) twice side by side. Both are indexed PNGs in the reader's\n"
+        "colours, ready for broadsheet-picture encode.\n",
+};
 
-const char HELP[] =
-    "\n"
-    "Draws the issue's art with the glyphs of FONT (data.003): BARS.png, 640x50, the footer\n"
-    "bar in rows 0-24 and the header bar in rows 25-49; BACKGROUND.png, 640x300, the page\n"
-    "background tile (320x300) twice side by side. Both are indexed PNGs in the reader's\n"
-    "colours, ready for broadsheet-picture encode.\n"
-    "\n"
-    "Exit status: 0 done, 1 bad input, 2 bad command line.\n";
+void draw_art(const std::vector<std::string>& args) {
+    if (args.size() != 3) throw UsageError("expected FONT, BARS.png and BACKGROUND.png");
+    std::vector<std::uint8_t> font = read_file_bytes(args[0]);
+    if (font.size() < FONT_BYTES) {
+        throw std::runtime_error(args[0] + ": " + std::to_string(font.size()) + " bytes; a font file holds 4096");
+    }
+    const Lettering lettering(std::move(font));
+    write_png_picture(stacked(footer_bar(lettering), header_bar(lettering)), args[1]);
+    write_png_picture(background().image, args[2]);
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-        std::printf("%s%s", USAGE, HELP);
-        return 0;
-    }
-    if (args.size() != 3) {
-        std::fprintf(stderr, "broadsheet-draw-art: expected FONT, BARS.png and BACKGROUND.png\n%s", USAGE);
-        return EXIT_USAGE;
-    }
-    try {
-        std::vector<std::uint8_t> font = read_file_bytes(args[0]);
-        if (font.size() < FONT_BYTES) {
-            throw std::runtime_error(args[0] + ": " + std::to_string(font.size()) +
-                                     " bytes; a font file holds 4096");
-        }
-        const Lettering lettering(std::move(font));
-        write_png_picture(stacked(footer_bar(lettering), header_bar(lettering)), args[1]);
-        write_png_picture(background().image, args[2]);
-        return 0;
-    } catch (const std::runtime_error& error) {
-        std::fprintf(stderr, "broadsheet-draw-art: %s\n", error.what());
-        return EXIT_BAD_INPUT;
-    }
-}
+int main(int argc, char** argv) { return run_tool(TOOL, argc, argv, draw_art); }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "tests/tools/tool_test_support.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace {
 
 PlaneRow row_from(const std::function<std::uint8_t(std::size_t)>& byte_at) {
     PlaneRow row{};

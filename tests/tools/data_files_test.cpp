@@ -10,14 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/pictures/file_bytes.h"
+#include "tests/tools/tool_test_support.h"
+#include "tools/common/file_bytes.h"
 #include "tools/pictures/palette.h"
 #include "tools/pictures/picture_file.h"
 #include "tools/pictures/png_io.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 struct PictureCase {
     const char* file;

@@ -1,52 +1,16 @@
-// The font maker: the code page 437 table, Unifont's .hex format and the 4096-byte font.
+// The font maker: Unifont's .hex format and the 4096-byte font in code page 437 order.
+#include "tools/font/unifont.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <set>
 #include <sstream>
-#include <stdexcept>
 #include <string>
 
-#include "tools/font/cp437.h"
-#include "tools/font/unifont.h"
+#include "tests/tools/tool_test_support.h"
+#include "tools/common/cp437.h"
 
 namespace {
-
-template <typename Call>
-std::string error_of(Call call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no error";
-    return "";
-}
-
-TEST(Cp437, EveryCodeHasItsOwnCharacterAndMapsBack) {
-    std::set<char32_t> seen;
-    for (int code = 0; code < 256; ++code) {
-        const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(code));
-        EXPECT_TRUE(seen.insert(character).second) << "code " << code << " repeats U+" << std::hex << static_cast<unsigned>(character);
-        EXPECT_EQ(unicode_to_cp437(character), code) << "code " << code;
-    }
-}
-
-TEST(Cp437, TableHoldsThePcCharacterSet) {
-    struct Case {
-        std::uint8_t code;
-        char32_t character;
-    };
-    const Case cases[] = {
-        {0x00, U'\u0000'}, {0x01, U'☺'}, {0x0F, U'☼'}, {0x1F, U'▼'}, {0x20, U' '}, {0x41, U'A'},
-        {0x60, U'`'},      {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'}, {0x9E, U'₧'}, {0xA9, U'⌐'},
-        {0xB0, U'░'},      {0xB3, U'│'}, {0xC4, U'─'}, {0xC5, U'┼'}, {0xDB, U'█'}, {0xDF, U'▀'},
-        {0xE1, U'ß'},      {0xE6, U'µ'}, {0xF9, U'∙'}, {0xFA, U'·'}, {0xFE, U'■'}, {0xFF, U'\u00A0'},
-    };
-    for (const Case& test : cases) EXPECT_EQ(cp437_to_unicode(test.code), test.character) << "code " << int{test.code};
-    EXPECT_EQ(unicode_to_cp437(U'€'), std::nullopt);
-    EXPECT_EQ(unicode_to_cp437(U'\u2014'), std::nullopt);
-}
 
 // Line y of the test glyph of code: lines 0 and 1 spell the code, the others y, all in
 // columns 1-6, so no glyph needs fitting to the reader's spacing.
@@ -82,6 +46,7 @@ FontData font_from(const std::string& text) {
     return build_cp437_font(parse_unifont_hex(in, "test.hex"), "test.hex");
 }
 
+// The test file has a glyph for the character the table gives code 0 (U+2400): it is not used.
 TEST(Unifont, GlyphsLandInCodePageOrderAndCodeZeroIsBlank) {
     const FontData font = font_from(hex_text());
     for (int code = 0; code < 256; ++code) {

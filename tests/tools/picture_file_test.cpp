@@ -4,16 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "tests/tools/tool_test_support.h"
 #include "tools/pictures/byterun1.h"
 #include "tools/pictures/palette.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 IndexedImage picture(int height, std::uint8_t (*value_at)(int x, int y)) {
     IndexedImage image{PICTURE_WIDTH, height, Bytes(static_cast<std::size_t>(PICTURE_WIDTH * height))};
@@ -139,18 +137,6 @@ TEST(PictureFile, PixelValueBitsGoToTheirPlanesLeftmostPixelInBit7) {
     EXPECT_EQ(plane_rows[2][0], 0x80);
     EXPECT_EQ(plane_rows[3][0], 0x00);
     EXPECT_EQ(plane_rows[3][1], 0x40);
-}
-
-// Runs the call and returns its error message, failing the test when it does not throw.
-template <typename Call>
-std::string error_of(Call call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no error";
-    return "";
 }
 
 TEST(PictureFile, RefusesPicturesTheReaderCannotTake) {

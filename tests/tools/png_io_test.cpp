@@ -5,28 +5,15 @@
 #include <png.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "tools/pictures/file_bytes.h"
 #include "display/palette.h"
+#include "tests/tools/tool_test_support.h"
+#include "tools/common/file_bytes.h"
 #include "tools/pictures/palette.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
-
-template <typename Call>
-std::string error_of(Call call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    ADD_FAILURE() << "no error";
-    return "";
-}
 
 TEST(Palette, EightBitColoursAreTheDacLevelsScaledAndRounded) {
     struct Case {

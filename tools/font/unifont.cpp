@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "tools/font/cp437.h"
+#include "tools/common/cp437.h"
 
 namespace {
 
@@ -27,10 +27,10 @@ bool all_hex(const std::string& text) {
     return true;
 }
 
-std::string code_name(std::uint8_t code, char32_t character) {
-    char name[48];
-    std::snprintf(name, sizeof name, "code %u (0x%02X, U+%04X)", code, code, static_cast<unsigned>(character));
-    return name;
+std::string code_name(std::uint8_t code) {
+    char number[24];
+    std::snprintf(number, sizeof number, "code %u (0x%02X, ", code, code);
+    return number + code_point_name(cp437_to_unicode(code)) + ")";
 }
 
 // The reader clears the rightmost pixel column of glyphs below this code, to space letters.
@@ -81,12 +81,13 @@ HexFont parse_unifont_hex(std::istream& in, const std::string& source) {
 
 FontData build_cp437_font(const HexFont& font, const std::string& source) {
     FontData data{};
+    // Code 0 stays blank: the character the table gives it only stands for the byte.
     for (std::size_t code = 1; code < FONT_GLYPHS; ++code) {
         const char32_t character = cp437_to_unicode(static_cast<std::uint8_t>(code));
         const auto found = font.narrow.find(character);
         if (found == font.narrow.end()) {
             const char* problem = font.wide.contains(character) ? "has only a 16x16 glyph for" : "has no glyph for";
-            throw std::runtime_error(source + " " + problem + " " + code_name(static_cast<std::uint8_t>(code), character));
+            throw std::runtime_error(source + " " + problem + " " + code_name(static_cast<std::uint8_t>(code)));
         }
         const Glyph glyph = code < FIRST_FULL_WIDTH_CODE ? fit_to_spaced_cell(found->second) : found->second;
         std::copy(glyph.begin(), glyph.end(), data.begin() + static_cast<std::ptrdiff_t>(code * GLYPH_LINES));

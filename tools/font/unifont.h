@@ -24,7 +24,7 @@ struct HexFont {
 // anything else.
 HexFont parse_unifont_hex(std::istream& in, const std::string& source);
 
-// Glyph g is the 8x16 glyph of cp437_to_unicode(g); code 0 is blank. The reader clears
+// Glyph g is the 8x16 glyph of cp437_to_unicode(g), but code 0 is blank. The reader clears
 // the rightmost pixel column of glyphs 0-175 to space letters, so a glyph there with ink in
 // that column and none in the leftmost moves one column left. Throws std::runtime_error
 // naming source and the code for a character without an 8x16 glyph.

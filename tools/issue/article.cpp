@@ -6,12 +6,27 @@
 #include <charconv>
 #include <filesystem>
 
-#include "tools/issue/cp437.h"
+#include "tools/common/cp437.h"
 
 namespace issue_compiler {
 namespace {
 
 constexpr uint8_t BLANK = 0x20;
+
+struct TextSubstitution {
+    char32_t character;
+    uint8_t byte;
+};
+
+// The program draws the backtick with the apostrophe's shape, so every apostrophe is one.
+constexpr TextSubstitution TEXT_SUBSTITUTIONS[] = {
+    {U'\'', 0x60}, {U'\u2018', 0x60}, {U'\u2019', 0x60},
+    {U'\u201C', 0x22}, {U'\u201D', 0x22},
+    {U'\u03B2', 0xE1},  // Greek beta: the code page's sharp s doubles as beta
+    {U'\u03BC', 0xE6},  // Greek mu: the micro sign
+    {U'\u2126', 0xEA},  // ohm sign: omega
+    {U'\u2211', 0xE4},  // n-ary sum: sigma
+};
 
 // ---- Reading -------------------------------------------------------------------------
 
@@ -95,18 +110,9 @@ std::vector<TextLine> set_paragraph(std::vector<Word> words) {
 std::vector<Word> split_words(const SourceFile& source, const SourceLine& line,
                               Diagnostics& diagnostics) {
     std::vector<Word> words;
-    size_t i = 0;
-    const std::u32string& text = line.text;
-    while (i < text.size()) {
-        if (text[i] == U' ' || text[i] == U'\t') {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && text[end] != U' ' && text[end] != U'\t') ++end;
-        SourcePosition at = source.at(line.number, static_cast<int>(i) + 1);
-        words.push_back({map_text(text.substr(0, end), i, at, diagnostics), at});
-        i = end;
+    for (const Token& token : split_tokens(line.text)) {
+        SourcePosition at = source.at(line.number, token.column);
+        words.push_back({map_text(token.text, 0, at, diagnostics), at});
     }
     return words;
 }
@@ -239,10 +245,7 @@ Header read_header(const SourceFile& source, Diagnostics& diagnostics) {
             continue;
         }
         size_t value_start = colon + 1;
-        while (value_start < line.text.size() &&
-               (line.text[value_start] == U' ' || line.text[value_start] == U'\t')) {
-            ++value_start;
-        }
+        while (value_start < line.text.size() && is_blank(line.text[value_start])) ++value_start;
         std::u32string value = trim_blanks(line.text.substr(value_start));
         SourcePosition value_at = source.at(line.number, static_cast<int>(value_start) + 1);
         bool& seen = key == U"title" ? header.title_seen : header.width_seen;
@@ -510,6 +513,13 @@ void warn_of_empty_columns(const Article& article, Diagnostics& diagnostics) {
 }
 
 }  // namespace
+
+std::optional<uint8_t> text_character_to_cp437(char32_t character) {
+    for (const TextSubstitution& substitution : TEXT_SUBSTITUTIONS) {
+        if (substitution.character == character) return substitution.byte;
+    }
+    return unicode_to_cp437(character);
+}
 
 Cp437Text map_text(const std::u32string& text, size_t first, const SourcePosition& start,
                    Diagnostics& diagnostics) {

@@ -20,6 +20,12 @@ constexpr int MAX_VERBATIM_LINES = COLUMN_ROWS;
 
 using Cp437Text = std::vector<uint8_t>;
 
+// A character of article or title text: the apostrophe and the single quotation marks become
+// the backtick (60h), the typographic double quotes become 22h, a few look-alikes (Greek beta
+// and mu, the ohm sign, the n-ary sum) take the code page's glyph for them, the rest goes
+// through the table.
+std::optional<uint8_t> text_character_to_cp437(char32_t character);
+
 // The characters of `text` from `first`, mapped to code page 437; each one without a place is
 // reported at its line and column and stands as '?'.
 Cp437Text map_text(const std::u32string& text, size_t first, const SourcePosition& start,

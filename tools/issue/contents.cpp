@@ -6,29 +6,6 @@
 namespace issue_compiler {
 namespace {
 
-struct Token {
-    std::u32string text;
-    int column;   // from 1
-};
-
-// Words separated by blanks; the last of at most `limit` is the rest of the line.
-std::vector<Token> split_tokens(const std::u32string& line, size_t limit) {
-    std::vector<Token> tokens;
-    size_t i = 0;
-    while (i < line.size() && tokens.size() < limit) {
-        if (line[i] == U' ' || line[i] == U'\t') {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < line.size() && line[end] != U' ' && line[end] != U'\t') ++end;
-        if (tokens.size() + 1 == limit) end = i + trim_trailing_blanks(line.substr(i)).size();
-        tokens.push_back({line.substr(i, end - i), static_cast<int>(i) + 1});
-        i = end;
-    }
-    return tokens;
-}
-
 bool is_article_name(const std::u32string& name) {
     if (name.empty()) return false;
     for (char32_t c : name) {
@@ -85,7 +62,7 @@ Contents read_contents(const SourceFile& source, Diagnostics& diagnostics) {
                 continue;
             }
             BlockLine block{{}, at};
-            std::vector<Token> names = split_tokens(line.text, line.text.size());
+            std::vector<Token> names = split_tokens(line.text);
             for (size_t k = 1; k < names.size(); ++k) {
                 SourcePosition name_at = source.at(line.number, names[k].column);
                 if (!is_article_name(names[k].text)) {

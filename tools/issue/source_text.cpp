@@ -1,4 +1,4 @@
-// Reading a UTF-8 source file of the issue into lines of characters.
+// The issue's UTF-8 source files as lines of characters, and the words and blanks in them.
 #include "tools/issue/source_text.h"
 
 #include <cerrno>
@@ -6,12 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tools/issue/cp437.h"
-
 namespace issue_compiler {
 namespace {
-
-bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
 
 // One character from bytes[i...]; advances i. Nothing for a malformed sequence (i moves one).
 std::optional<char32_t> next_character(const std::string& bytes, size_t& i) {
@@ -90,6 +86,25 @@ std::optional<SourceFile> read_source_file(const std::string& path,
     return decode_source(path, bytes.str(), diagnostics);
 }
 
+bool is_blank(char32_t c) { return c == U' ' || c == U'\t'; }
+
+std::vector<Token> split_tokens(const std::u32string& line, size_t limit) {
+    std::vector<Token> tokens;
+    size_t i = 0;
+    while (i < line.size() && tokens.size() < limit) {
+        if (is_blank(line[i])) {
+            ++i;
+            continue;
+        }
+        size_t end = i;
+        while (end < line.size() && !is_blank(line[end])) ++end;
+        if (tokens.size() + 1 == limit) end = i + trim_trailing_blanks(line.substr(i)).size();
+        tokens.push_back({line.substr(i, end - i), static_cast<int>(i) + 1});
+        i = end;
+    }
+    return tokens;
+}
+
 std::u32string trim_blanks(const std::u32string& text) {
     size_t first = 0, last = text.size();
     while (first < last && is_blank(text[first])) ++first;
@@ -104,6 +119,26 @@ std::u32string trim_trailing_blanks(const std::u32string& text) {
 }
 
 bool is_blank_line(const std::u32string& text) { return trim_blanks(text).empty(); }
+
+void append_utf8(std::string& out, char32_t character) {
+    auto byte = [&out](uint32_t value) { out.push_back(static_cast<char>(value)); };
+    uint32_t c = character;
+    if (c < 0x80) {
+        byte(c);
+    } else if (c < 0x800) {
+        byte(0xC0 | (c >> 6));
+        byte(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        byte(0xE0 | (c >> 12));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    } else {
+        byte(0xF0 | (c >> 18));
+        byte(0x80 | ((c >> 12) & 0x3F));
+        byte(0x80 | ((c >> 6) & 0x3F));
+        byte(0x80 | (c & 0x3F));
+    }
+}
 
 std::string to_utf8(const std::u32string& text) {
     std::string out;

@@ -1,6 +1,7 @@
-// Reading a UTF-8 source file of the issue into lines of characters.
+// The issue's UTF-8 source files as lines of characters, and the words and blanks in them.
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,10 +32,25 @@ std::optional<SourceFile> read_source_file(const std::string& path,
                                            const SourcePosition& referenced_from,
                                            Diagnostics& diagnostics);
 
+// A space or a tab, the blanks between words.
+bool is_blank(char32_t c);
+
+// A word of a line and the column it starts at (from 1).
+struct Token {
+    std::u32string text;
+    int column;
+};
+
+// The words of line, separated by blanks; the last of at most `limit` is the rest of the line
+// without its trailing blanks.
+std::vector<Token> split_tokens(const std::u32string& line,
+                                size_t limit = std::numeric_limits<size_t>::max());
+
 // Without leading and trailing blanks (spaces and tabs).
 std::u32string trim_blanks(const std::u32string& text);
 std::u32string trim_trailing_blanks(const std::u32string& text);
 bool is_blank_line(const std::u32string& text);
+void append_utf8(std::string& out, char32_t character);
 std::string to_utf8(const std::u32string& text);
 
 }  // namespace issue_compiler

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "tools/issue/cp437.h"
+#include "tools/common/cp437.h"
 
 namespace issue_compiler {
 namespace {

@@ -1,19 +1,20 @@
-// Code page 437 and UTF-8: the table and the text conventions of the issue.
-#include "tools/issue/cp437.h"
+// Code page 437 as Unicode, byte by byte, and back.
+#include "tools/common/cp437.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <utility>
 
-namespace issue_compiler {
 namespace {
 
 constexpr std::array<char32_t, 256> CP437_CHARACTERS = {
+    // 00h-1Fh: the PC's graphic symbols in place of control codes
     0x2400, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,  // 00h
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,  // 08h
     0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,  // 10h
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,  // 18h
+    // 20h-7Eh: ASCII; 7Fh: house
     0x0020, 0x0021, 0x0022, 0x0023, 0x0024, 0x0025, 0x0026, 0x0027,  // 20h
     0x0028, 0x0029, 0x002A, 0x002B, 0x002C, 0x002D, 0x002E, 0x002F,  // 28h
     0x0030, 0x0031, 0x0032, 0x0033, 0x0034, 0x0035, 0x0036, 0x0037,  // 30h
@@ -26,87 +27,49 @@ constexpr std::array<char32_t, 256> CP437_CHARACTERS = {
     0x0068, 0x0069, 0x006A, 0x006B, 0x006C, 0x006D, 0x006E, 0x006F,  // 68h
     0x0070, 0x0071, 0x0072, 0x0073, 0x0074, 0x0075, 0x0076, 0x0077,  // 70h
     0x0078, 0x0079, 0x007A, 0x007B, 0x007C, 0x007D, 0x007E, 0x2302,  // 78h
+    // 80h-AFh: accented letters, currency, punctuation
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,  // 80h
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,  // 88h
     0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,  // 90h
     0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,  // 98h
     0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,  // A0h
     0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,  // A8h
+    // B0h-DFh: shades, box drawing, blocks
     0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,  // B0h
     0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,  // B8h
     0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,  // C0h
     0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,  // C8h
     0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,  // D0h
     0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,  // D8h
+    // E0h-FFh: Greek and mathematics; FFh: no-break space
     0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,  // E0h
     0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,  // E8h
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,  // F0h
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,  // F8h
 };
 
-// Sorted by character, for the reverse look-up.
-std::array<std::pair<char32_t, uint8_t>, 256> sorted_characters() {
-    std::array<std::pair<char32_t, uint8_t>, 256> sorted{};
-    for (int byte = 0; byte < 256; ++byte) {
-        sorted[byte] = {CP437_CHARACTERS[byte], static_cast<uint8_t>(byte)};
+using CharacterAndByte = std::pair<char32_t, std::uint8_t>;
+
+// The table sorted by character, for the reverse look-up.
+constexpr std::array<CharacterAndByte, 256> sorted_characters() {
+    std::array<CharacterAndByte, 256> sorted{};
+    for (std::size_t byte = 0; byte < sorted.size(); ++byte) {
+        sorted[byte] = {CP437_CHARACTERS[byte], static_cast<std::uint8_t>(byte)};
     }
     std::sort(sorted.begin(), sorted.end());
     return sorted;
 }
 
-const std::array<std::pair<char32_t, uint8_t>, 256> BY_CHARACTER = sorted_characters();
-
-struct TextSubstitution {
-    char32_t character;
-    uint8_t byte;
-};
-
-// The program draws the backtick with the apostrophe's shape, so every apostrophe is one.
-constexpr TextSubstitution TEXT_SUBSTITUTIONS[] = {
-    {U'\'', 0x60}, {U'\u2018', 0x60}, {U'\u2019', 0x60},
-    {U'\u201C', 0x22}, {U'\u201D', 0x22},
-    {U'\u03B2', 0xE1},  // Greek beta: the code page's sharp s doubles as beta
-    {U'\u03BC', 0xE6},  // Greek mu: the micro sign
-    {U'\u2126', 0xEA},  // ohm sign: omega
-    {U'\u2211', 0xE4},  // n-ary sum: sigma
-};
+constexpr std::array<CharacterAndByte, 256> BY_CHARACTER = sorted_characters();
 
 }  // namespace
 
-char32_t cp437_to_unicode(uint8_t byte) { return CP437_CHARACTERS[byte]; }
+char32_t cp437_to_unicode(std::uint8_t byte) { return CP437_CHARACTERS[byte]; }
 
-std::optional<uint8_t> unicode_to_cp437(char32_t character) {
-    auto found = std::lower_bound(BY_CHARACTER.begin(), BY_CHARACTER.end(),
-                                  std::pair<char32_t, uint8_t>{character, 0});
+std::optional<std::uint8_t> unicode_to_cp437(char32_t character) {
+    const auto found = std::lower_bound(BY_CHARACTER.begin(), BY_CHARACTER.end(), CharacterAndByte{character, 0});
     if (found == BY_CHARACTER.end() || found->first != character) return std::nullopt;
     return found->second;
-}
-
-std::optional<uint8_t> text_character_to_cp437(char32_t character) {
-    for (const TextSubstitution& substitution : TEXT_SUBSTITUTIONS) {
-        if (substitution.character == character) return substitution.byte;
-    }
-    return unicode_to_cp437(character);
-}
-
-void append_utf8(std::string& out, char32_t character) {
-    auto byte = [&out](uint32_t value) { out.push_back(static_cast<char>(value)); };
-    uint32_t c = character;
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    }
 }
 
 std::string code_point_name(char32_t character) {
@@ -114,5 +77,3 @@ std::string code_point_name(char32_t character) {
     std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(character));
     return name;
 }
-
-}  // namespace issue_compiler

@@ -1,50 +1,27 @@
-// The code page 437 table and the text conventions of article sources.
+// The issue's sources as text: UTF-8 in and out, words between blanks, and the issue's
+// conventions for turning characters into code page 437.
 #include <gtest/gtest.h>
 
-#include "tools/issue/cp437.h"
+#include "tools/common/cp437.h"
+#include "tools/issue/article.h"
 #include "tools/issue/source_text.h"
 
 namespace issue_compiler {
 namespace {
-
-TEST(Cp437, EveryByteRoundTripsThroughItsCharacter) {
-    for (int byte = 0; byte < 256; ++byte) {
-        std::optional<uint8_t> back = unicode_to_cp437(cp437_to_unicode(static_cast<uint8_t>(byte)));
-        ASSERT_TRUE(back.has_value()) << "byte " << byte;
-        EXPECT_EQ(*back, byte) << "byte " << byte;
-    }
-}
-
-struct TableCase {
-    uint8_t byte;
-    char32_t character;
-};
-
-TEST(Cp437, BytesAreDrawnAsTheirGraphicSymbols) {
-    const TableCase cases[] = {
-        {0x00, U'\u2400'}, {0x01, U'☺'}, {0x0D, U'♪'}, {0x1F, U'▼'}, {0x20, U' '},
-        {0x41, U'A'},      {0x60, U'`'}, {0x7E, U'~'}, {0x7F, U'⌂'}, {0x80, U'Ç'},
-        {0x82, U'é'},      {0x9E, U'₧'}, {0xB0, U'░'}, {0xB3, U'│'}, {0xC4, U'─'},
-        {0xD9, U'┘'},      {0xDB, U'█'}, {0xE1, U'ß'}, {0xE6, U'µ'}, {0xF9, U'∙'},
-        {0xFA, U'·'},      {0xFE, U'■'}, {0xFF, U'\u00A0'},
-    };
-    for (const TableCase& c : cases) {
-        EXPECT_EQ(cp437_to_unicode(c.byte), c.character) << "byte " << int(c.byte);
-    }
-}
 
 struct TextCase {
     char32_t character;
     std::optional<uint8_t> byte;
 };
 
-TEST(Cp437, TextCharactersFollowTheIssueConventions) {
+TEST(TextCharacters, FollowTheIssueConventions) {
     const TextCase cases[] = {
         {U'\'', 0x60},     {U'‘', 0x60},      {U'’', 0x60},         {U'“', 0x22},
         {U'”', 0x22},      {U'"', 0x22},      {U'β', 0xE1},         {U'μ', 0xE6},
         {U'é', 0x82},      {U'═', 0xCD},      {U'\u00A0', 0xFF},    {U'—', std::nullopt},
         {U'–', std::nullopt}, {U'…', std::nullopt}, {U'\t', std::nullopt},
-        {U'\U0001F600', std::nullopt}, {U'\u0000', std::nullopt},
+        {U'\U0001F600', std::nullopt}, {U'\u0000', std::nullopt}, {U'\u2400', 0x00},
+        {U'\u2126', 0xEA}, {U'\u2211', 0xE4},
     };
     for (const TextCase& c : cases) {
         EXPECT_EQ(text_character_to_cp437(c.character), c.byte) << code_point_name(c.character);
@@ -69,6 +46,30 @@ TEST(Utf8, EncodesWhatItDecodes) {
     ASSERT_EQ(file.lines.size(), 2u);
     EXPECT_EQ(to_utf8(file.lines[0].text), "a é ─ ☺ \U0001F600");
     EXPECT_EQ(to_utf8(file.lines[1].text), "second");
+}
+
+TEST(SourceText, SplitsWordsAtBlanksAndKeepsTheRestAsTheLast) {
+    struct Case {
+        std::u32string line;
+        size_t limit;
+        std::vector<std::u32string> words;
+        std::vector<int> columns;
+    };
+    const Case cases[] = {
+        {U"  one\ttwo  three ", 10, {U"one", U"two", U"three"}, {3, 7, 12}},
+        {U"gamma 2  a long title  ", 3, {U"gamma", U"2", U"a long title"}, {1, 7, 10}},
+        {U"one two", 1, {U"one two"}, {1}},
+        {U" \t ", 5, {}, {}},
+    };
+    for (const Case& test : cases) {
+        const std::vector<Token> tokens = split_tokens(test.line, test.limit);
+        ASSERT_EQ(tokens.size(), test.words.size()) << to_utf8(test.line);
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            EXPECT_EQ(tokens[i].text, test.words[i]) << to_utf8(test.line) << " word " << i;
+            EXPECT_EQ(tokens[i].column, test.columns[i]) << to_utf8(test.line) << " word " << i;
+        }
+    }
+    EXPECT_EQ(split_tokens(U"a b c d").size(), 4u);
 }
 
 }  // namespace

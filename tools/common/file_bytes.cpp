@@ -1,5 +1,5 @@
 // Whole-file reads and writes for the build tools.
-#include "tools/pictures/file_bytes.h"
+#include "tools/common/file_bytes.h"
 
 #include <cerrno>
 #include <cstring>

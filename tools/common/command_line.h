@@ -1,0 +1,33 @@
+// The frame every build tool's main runs in: --help, usage errors and bad input, each with
+// its message and exit status.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Thrown by a tool's body for a wrong command line; what() names the problem.
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct ToolDescription {
+    const char* name;   // the tool's command, the first word of each of its messages
+    const char* usage;  // the usage lines, shown by --help and after a usage error
+    const char* help;   // what --help shows after the usage lines, before the exit statuses
+};
+
+// The tool's work on its arguments (argv without the command). Throws UsageError for a
+// wrong command line and std::runtime_error, naming the file, for bad input.
+using ToolBody = std::function<void(const std::vector<std::string>& args)>;
+
+// Runs body unless the only argument is --help or -h, which prints usage, help and the exit
+// statuses to out. A UsageError prints "NAME: problem" and the usage to err and gives 2; any
+// other std::runtime_error prints "NAME: what" and gives 1; success gives 0.
+int run_tool(const ToolDescription& tool, const std::vector<std::string>& args, const ToolBody& body,
+             std::ostream& out, std::ostream& err);
+
+// run_tool on main's arguments, with standard output and error.
+int run_tool(const ToolDescription& tool, int argc, char** argv, const ToolBody& body);
