@@ -13,6 +13,7 @@
 #include "app/program.h"
 #include "display/beam.h"
 #include "host/common/frame_image.h"
+#include "host/desktop/picture_geometry.h"
 #include "platform/platform.h"
 
 namespace {
@@ -21,9 +22,6 @@ using Clock = std::chrono::steady_clock;
 
 // 31.469 kHz lines, 449 lines a frame.
 constexpr double FRAMES_PER_SECOND = 31469.0 / 449.0;
-// A VGA monitor showed the 640x350 picture on a 4:3 tube, each pixel 1.37 times as tall as wide.
-constexpr double PICTURE_ASPECT = 4.0 / 3.0;
-constexpr int HEADER_SCREEN_LINES = 26;  // pointer y 0 is the first line under the header bar
 
 struct Desktop {
     SDL_Window* window = nullptr;
@@ -45,30 +43,17 @@ Desktop desktop;
     std::exit(1);
 }
 
-// The letterboxed 4:3 rectangle inside an area of w x h.
-SDL_Rect picture_rect(int w, int h) {
-    int width = w, height = int(w / PICTURE_ASPECT + 0.5);
-    if (height > h) {
-        height = h;
-        width = int(h * PICTURE_ASPECT + 0.5);
-    }
-    return {(w - width) / 2, (h - height) / 2, width, height};
-}
-
-SDL_Rect window_picture_rect() {
+PictureRect window_picture_rect() {
     int w, h;
     SDL_GetWindowSize(desktop.window, &w, &h);
     return picture_rect(w, h);
 }
 
 void move_pointer(int window_x, int window_y) {
-    const SDL_Rect rect = window_picture_rect();
-    if (rect.w <= 0 || rect.h <= 0) return;
-    const int x = (window_x - rect.x) * FRAME_WIDTH / rect.w;
-    const int y = (window_y - rect.y) * FRAME_HEIGHT / rect.h - HEADER_SCREEN_LINES;
-    move_mouse_to(x, y);
-    const bool over_picture = window_x >= rect.x && window_x < rect.x + rect.w && window_y >= rect.y && window_y < rect.y + rect.h;
-    SDL_ShowCursor(over_picture ? SDL_DISABLE : SDL_ENABLE);
+    const PictureRect rect = window_picture_rect();
+    const DriverPosition position = driver_position(window_x, window_y, rect);
+    move_mouse_to(position.x, position.y);
+    SDL_ShowCursor(rect.contains(window_x, window_y) ? SDL_DISABLE : SDL_ENABLE);
 }
 
 // A pointer that leaves the window through a side is pushed against that edge of the screen.
@@ -157,15 +142,19 @@ uint16_t buttons_of(uint32_t sdl_buttons) {
                     (sdl_buttons & SDL_BUTTON_MMASK ? 4 : 0));
 }
 
+uint16_t button_bit(uint8_t sdl_button) { return buttons_of(SDL_BUTTON(sdl_button)); }
+
 void take_events() {
+    // The program samples the buttons as they stand, once a frame in the menu; a quick tap
+    // that goes down and up between two frames is held down for one frame so it is seen.
+    uint16_t tapped = 0;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT: end_program(0);
         case SDL_KEYDOWN: key_pressed(event.key); break;
         case SDL_MOUSEMOTION: move_pointer(event.motion.x, event.motion.y); break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP: press_buttons(buttons_of(SDL_GetMouseState(nullptr, nullptr))); break;
+        case SDL_MOUSEBUTTONDOWN: tapped |= button_bit(event.button.button); break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_left_window();
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
@@ -175,6 +164,7 @@ void take_events() {
         default: break;
         }
     }
+    press_buttons(uint16_t(buttons_of(SDL_GetMouseState(nullptr, nullptr)) | tapped));
 }
 
 // Sleeps until frame `number` is due. After a stall (a dragged window, a suspended machine)
@@ -215,13 +205,12 @@ void convert(const Frame& frame) {
 void present() {
     int output_w, output_h;
     SDL_GetRendererOutputSize(desktop.renderer, &output_w, &output_h);
-    const SDL_Rect rect = picture_rect(output_w, output_h);
-    const int scale_x = std::max(1, (rect.w + FRAME_WIDTH - 1) / FRAME_WIDTH);
-    const int scale_y = std::max(1, (rect.h + FRAME_HEIGHT - 1) / FRAME_HEIGHT);
-    if (!desktop.prescaled || desktop.prescaled_w != FRAME_WIDTH * scale_x || desktop.prescaled_h != FRAME_HEIGHT * scale_y) {
+    const PictureRect rect = picture_rect(output_w, output_h);
+    const Prescale scale = prescale_for(rect);
+    if (!desktop.prescaled || desktop.prescaled_w != FRAME_WIDTH * scale.x || desktop.prescaled_h != FRAME_HEIGHT * scale.y) {
         if (desktop.prescaled) SDL_DestroyTexture(desktop.prescaled);
-        desktop.prescaled_w = FRAME_WIDTH * scale_x;
-        desktop.prescaled_h = FRAME_HEIGHT * scale_y;
+        desktop.prescaled_w = FRAME_WIDTH * scale.x;
+        desktop.prescaled_h = FRAME_HEIGHT * scale.y;
         desktop.prescaled = SDL_CreateTexture(desktop.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
                                               desktop.prescaled_w, desktop.prescaled_h);
         if (!desktop.prescaled) fail("cannot create the scaling texture");
@@ -232,7 +221,8 @@ void present() {
     SDL_SetRenderTarget(desktop.renderer, nullptr);
     SDL_SetRenderDrawColor(desktop.renderer, 0, 0, 0, 255);
     SDL_RenderClear(desktop.renderer);
-    SDL_RenderCopy(desktop.renderer, desktop.prescaled, nullptr, &rect);
+    const SDL_Rect destination = {rect.x, rect.y, rect.w, rect.h};
+    SDL_RenderCopy(desktop.renderer, desktop.prescaled, nullptr, &destination);
     SDL_RenderPresent(desktop.renderer);
 }
 
@@ -252,8 +242,8 @@ void open_window() {
 }  // namespace
 
 bool frame_begins(uint64_t number) {
-    take_events();
     pace(number);
+    take_events();  // after the sleep, so the frame sees the freshest input
     return true;
 }
 

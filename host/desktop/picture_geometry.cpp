@@ -1,0 +1,39 @@
+// The desktop picture's geometry.
+#include "host/desktop/picture_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/frame.h"
+
+namespace {
+
+constexpr double PICTURE_ASPECT = 4.0 / 3.0;
+constexpr int HEADER_SCREEN_LINES = 26;
+
+// Rounds towards minus infinity, so a point a little left of the picture is left of pixel 0.
+int scaled_floor(int offset, int frame_size, int rect_size) {
+    return int(std::floor(double(offset) * frame_size / rect_size));
+}
+
+}  // namespace
+
+PictureRect picture_rect(int w, int h) {
+    int width = w;
+    int height = int(std::lround(w / PICTURE_ASPECT));
+    if (height > h) {
+        height = h;
+        width = int(std::lround(h * PICTURE_ASPECT));
+    }
+    return {(w - width) / 2, (h - height) / 2, width, height};
+}
+
+Prescale prescale_for(const PictureRect& rect) {
+    return {std::max(1, (rect.w + FRAME_WIDTH - 1) / FRAME_WIDTH), std::max(1, (rect.h + FRAME_HEIGHT - 1) / FRAME_HEIGHT)};
+}
+
+DriverPosition driver_position(int window_x, int window_y, const PictureRect& rect) {
+    if (rect.w <= 0 || rect.h <= 0) return {0, 0};
+    return {scaled_floor(window_x - rect.x, FRAME_WIDTH, rect.w),
+            scaled_floor(window_y - rect.y, FRAME_HEIGHT, rect.h) - HEADER_SCREEN_LINES};
+}

@@ -1,0 +1,27 @@
+// Where the 640x350 picture sits in the desktop window, and which pointer position a place in
+// the window stands for.
+#pragma once
+
+struct PictureRect {
+    int x, y, w, h;
+    bool contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
+};
+
+// The largest 4:3 rectangle centred in an area of w x h: a VGA monitor showed the 640x350
+// picture on a 4:3 tube, each pixel 1.37 times as tall as it was wide.
+PictureRect picture_rect(int w, int h);
+
+// The integer multiple of the picture at least as large as rect in each direction: the
+// nearest-neighbour pre-scale that the linear scaling then brings down to rect.
+struct Prescale {
+    int x, y;
+};
+Prescale prescale_for(const PictureRect& rect);
+
+// The mouse driver's position for a window point: picture pixel x, and the screen line less
+// the 26 lines of the header bar (pointer y 0 is the first text line). Not clamped: points
+// off the picture give positions past the edges, which the driver's ranges clamp.
+struct DriverPosition {
+    int x, y;
+};
+DriverPosition driver_position(int window_x, int window_y, const PictureRect& rect);

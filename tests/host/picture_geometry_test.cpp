@@ -1,0 +1,63 @@
+// The desktop window's picture: its letterboxed place, its pre-scale, and the pointer
+// position each window point stands for.
+#include <gtest/gtest.h>
+
+#include "host/desktop/picture_geometry.h"
+
+namespace {
+
+TEST(PictureGeometry, TheLargestFourByThreeRectangleCentred) {
+    struct Case {
+        int w, h;
+        PictureRect rect;
+    } cases[] = {
+        {960, 720, {0, 0, 960, 720}},      // exactly 4:3
+        {1280, 720, {160, 0, 960, 720}},   // wide: bars left and right
+        {800, 800, {0, 100, 800, 600}},    // tall: bars above and below
+        {641, 481, {0, 0, 641, 481}},      // rounding keeps the shape
+    };
+    for (const Case& c : cases) {
+        const PictureRect rect = picture_rect(c.w, c.h);
+        EXPECT_EQ(rect.x, c.rect.x) << c.w << "x" << c.h;
+        EXPECT_EQ(rect.y, c.rect.y) << c.w << "x" << c.h;
+        EXPECT_EQ(rect.w, c.rect.w) << c.w << "x" << c.h;
+        EXPECT_EQ(rect.h, c.rect.h) << c.w << "x" << c.h;
+    }
+}
+
+TEST(PictureGeometry, PrescaleIsTheNextWholeMultipleInEachDirection) {
+    struct Case {
+        PictureRect rect;
+        int x, y;
+    } cases[] = {{{0, 0, 640, 350}, 1, 1}, {{0, 0, 960, 720}, 2, 3}, {{0, 0, 320, 240}, 1, 1}, {{0, 0, 1440, 1080}, 3, 4}};
+    for (const Case& c : cases) {
+        const Prescale scale = prescale_for(c.rect);
+        EXPECT_EQ(scale.x, c.x) << c.rect.w << "x" << c.rect.h;
+        EXPECT_EQ(scale.y, c.y) << c.rect.w << "x" << c.rect.h;
+    }
+}
+
+TEST(PictureGeometry, WindowPointsBecomeDriverPositions) {
+    const PictureRect rect = picture_rect(1280, 720);  // 960x720 at x 160
+    struct Case {
+        int window_x, window_y;
+        int x, y;
+    } cases[] = {
+        {160, 0, 0, -26},         // the picture's top left: above the text area
+        {160, 54, 0, 0},          // screen line 26: pointer y 0
+        {1119, 719, 639, 323},    // the picture's bottom right
+        {100, 300, -40, 119},     // in the left bar: past the left edge, clamped by the driver
+        {159, 300, -1, 119},      // one window pixel left of the picture is left of pixel 0
+        {1270, 300, 740, 119},    // in the right bar
+    };
+    for (const Case& c : cases) {
+        const DriverPosition position = driver_position(c.window_x, c.window_y, rect);
+        EXPECT_EQ(position.x, c.x) << c.window_x << "," << c.window_y;
+        EXPECT_EQ(position.y, c.y) << c.window_x << "," << c.window_y;
+    }
+    EXPECT_TRUE(rect.contains(160, 0));
+    EXPECT_FALSE(rect.contains(159, 0));
+    EXPECT_FALSE(rect.contains(1120, 100));
+}
+
+}  // namespace
