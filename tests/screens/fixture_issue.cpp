@@ -9,7 +9,11 @@ ArticleBlock fixture_blocks[2];
 
 IssueContent make_fixture_issue() {
     IssueContent issue{};
-    for (int i = 0; i < MENU_ROWS * MENU_COLUMNS; ++i) issue.menu_page.cells[i] = uint8_t('A' + i % 26);
+    for (int row = 0; row < MENU_ROWS; ++row) {
+        for (int column = 0; column < MENU_COLUMNS; ++column) {
+            issue.menu_page.cells[row * MENU_COLUMNS + column] = fixture_menu_character(row, column);
+        }
+    }
     issue.block_count = 2;
     uint16_t* offsets[2] = {issue.menu_index.left_offsets, issue.menu_index.right_offsets};
     uint16_t* blocks[2] = {issue.menu_index.left_blocks, issue.menu_index.right_blocks};
@@ -37,5 +41,7 @@ IssueContent make_fixture_issue() {
 }  // namespace
 
 uint8_t fixture_character(int row, int column) { return uint8_t(1 + (column * 7 + row * 3) % 250); }
+
+uint8_t fixture_menu_character(int row, int column) { return uint8_t('A' + (row * MENU_COLUMNS + column) % 26); }
 
 const IssueContent issue_content = make_fixture_issue();

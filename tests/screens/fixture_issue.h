@@ -21,3 +21,6 @@ constexpr FixtureEntry FIXTURE_ENTRIES[] = {
 
 // The character at row r, column k of every fixture article.
 uint8_t fixture_character(int row, int column);
+
+// The character at row r, column k of the fixture menu page.
+uint8_t fixture_menu_character(int row, int column);

@@ -17,6 +17,13 @@ namespace {
 
 bool same_entry(ArticleRef a, ArticleRef b) { return a.block == b.block && a.offset == b.offset; }
 
+// The plane-3 byte the drawn menu page puts at a text-area offset (columns 0-79).
+uint8_t menu_page_byte(uint16_t offset) {
+    const int from_text_area = offset - TEXT_AREA;
+    const int row = from_text_area / 1920, line = from_text_area / 120 % 16, column = from_text_area % 120;
+    return fixture_glyph_line(fixture_menu_character(row, column), line);
+}
+
 TEST(Menu, ButtonsAndPositions) {
     struct Case {
         const char* name;
@@ -129,10 +136,7 @@ TEST(Menu, TheHighlightBarFollowsThePointerRow) {
                 for (int line : {0, 15}) {
                     for (int byte : {0, 24}) {
                         const uint16_t at = uint16_t(c.address + 120 * line + byte);
-                        const int column = (at - TEXT_AREA) % 120, row = (at - TEXT_AREA) / 1920;
-                        const uint8_t glyph = uint8_t('A' + (row * 80 + column) % 26);
-                        EXPECT_EQ(video_memory.planes[3][at], uint8_t(~(glyph * 7 + ((at - TEXT_AREA) / 120 % 16) * 13 + 1)))
-                            << "line " << line << " byte " << byte;
+                        EXPECT_EQ(video_memory.planes[3][at], uint8_t(~menu_page_byte(at))) << "line " << line << " byte " << byte;
                     }
                 }
                 hold_buttons(BUTTON_RIGHT);
@@ -150,8 +154,7 @@ TEST(Menu, AQuitLeavesTheBarOnItsRowUnderTheClosedCurtain) {
     run_menu();
     const uint16_t bar = uint16_t(TEXT_AREA + 2 * 1920 + 54);
     EXPECT_EQ(menu_state.highlight_address, bar);
-    const uint8_t glyph = uint8_t('A' + (2 * 80 + 54) % 26);
-    EXPECT_EQ(video_memory.planes[3][bar], uint8_t(~(glyph * 7 + 1)));
+    EXPECT_EQ(video_memory.planes[3][bar], uint8_t(~menu_page_byte(bar)));
 }
 
 TEST(Menu, ARightButtonStillHeldEndsTheMenuInItsFirstPass) {

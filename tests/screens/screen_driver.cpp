@@ -58,7 +58,7 @@ void lay_out_display() {
     mouse_set_horizontal_range(0, POINTER_X_MAX);
     set_line_bytes();
     for (int glyph = 0; glyph < GLYPH_COUNT; ++glyph) {
-        for (int line = 0; line < GLYPH_LINES; ++line) font.glyphs[glyph][line] = uint8_t(glyph * 7 + line * 13 + 1);
+        for (int line = 0; line < GLYPH_LINES; ++line) font.glyphs[glyph][line] = fixture_glyph_line(glyph, line);
     }
     set_palette();
     set_line_compare(SPLIT_CLOSED);
@@ -81,6 +81,8 @@ void lay_out_display() {
     }
     copy_header_bar(HEADER_BAR);
 }
+
+uint8_t fixture_glyph_line(int glyph, int line) { return uint8_t(glyph * 7 + line * 13 + 1); }
 
 void mouse_at(int x, int y) { move_mouse_to(x, y); }
 

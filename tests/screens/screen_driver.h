@@ -35,6 +35,9 @@ struct ScreenDriver {
 };
 
 void lay_out_display();
+
+// Line `line` of glyph `glyph` in the patterned font lay_out_display loads.
+uint8_t fixture_glyph_line(int glyph, int line);
 void mouse_at(int x, int y);
 void hold_buttons(uint16_t buttons);
 void type(uint8_t scan_code);
