@@ -2,6 +2,7 @@
 #include "host/common/frame_image.h"
 
 #include <cstddef>
+#include <cstdio>
 
 std::array<Rgb8, 16> frame_palette(const Frame& frame) {
     std::array<Rgb8, 16> palette{};
@@ -30,4 +31,10 @@ uint64_t frame_hash(const Frame& frame) {
     for (uint8_t pixel : frame.pixels) mix(pixel);
     mix(frame.blank ? 1 : 0);
     return hash;
+}
+
+std::string hash_text(uint64_t hash) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
 }

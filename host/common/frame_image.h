@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "platform/frame.h"
 
@@ -18,3 +19,5 @@ std::array<uint32_t, 16> frame_argb_colours(const Frame& frame);
 
 // FNV-1a (64 bits) over the 224,000 pixel values, row-major, then one byte: 1 if blank.
 uint64_t frame_hash(const Frame& frame);
+// A hash as scripts write it: 16 lowercase hexadecimal digits.
+std::string hash_text(uint64_t hash);

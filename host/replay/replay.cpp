@@ -79,12 +79,6 @@ void check_window_pixels(const Frame& frame) {
     }
 }
 
-std::string hash_text(uint64_t hash) {
-    char text[17];
-    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-    return text;
-}
-
 }  // namespace
 
 bool frame_begins(uint64_t number) {

@@ -10,7 +10,9 @@
 #include <map>
 #include <sstream>
 
+#include "host/common/frame_image.h"
 #include "platform/core.h"
+#include "platform/excerpt.h"
 #include "platform/frame.h"
 
 namespace {
@@ -139,22 +141,7 @@ bool parse_whole_number(std::string_view word, uint64_t maximum, uint64_t& numbe
     return true;
 }
 
-std::string quoted_word(std::string_view word) {
-    size_t characters = 0;
-    int continuations = 0;
-    for (size_t i = 0; i < word.size(); ++i) {
-        // A lead byte takes as many continuation bytes as it announces; any other byte,
-        // a stray continuation byte of malformed text too, is a character of its own.
-        const auto byte = static_cast<unsigned char>(word[i]);
-        if ((byte & 0xC0) == 0x80 && continuations > 0) {
-            --continuations;
-            continue;
-        }
-        continuations = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : 0;
-        if (characters++ == QUOTED_CHARACTERS) return "'" + std::string(word.substr(0, i)) + "...'";
-    }
-    return "'" + std::string(word) + "'";
-}
+std::string quoted_word(std::string_view word) { return "'" + excerpt(word) + "'"; }
 
 bool needs_picture(Command command) {
     return command == Command::capture || command == Command::hash ||
@@ -238,11 +225,7 @@ std::string format_event(const ScriptEvent& event) {
     case Command::key: return line + " " + key_word(event.value);
     case Command::capture:
     case Command::dump: return line + " " + event.path;
-    case Command::expect_hash: {
-        char hash[17];
-        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(event.hash));
-        return line + " " + hash;
-    }
+    case Command::expect_hash: return line + " " + hash_text(event.hash);
     case Command::expect_pixel:
         return line + " " + std::to_string(event.x) + " " + std::to_string(event.y) + " " +
                std::to_string(event.value);

@@ -44,9 +44,6 @@ bool needs_picture(Command command);
 // space or prefix, and at most `maximum`.
 bool parse_whole_number(std::string_view word, uint64_t maximum, uint64_t& number);
 
-// A word the user wrote, in quotes, as messages show it: its first 40 characters (UTF-8
-// characters, never cut in two) and "..." when it is longer. In malformed text each stray
-// continuation byte counts as a character. (The tools' excerpt does the same; hosts and
-// tools share no code.)
-constexpr size_t QUOTED_CHARACTERS = 40;
+// A word the user wrote, in quotes, as messages show it: cut at 40 characters as excerpt()
+// cuts it.
 std::string quoted_word(std::string_view word);

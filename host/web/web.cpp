@@ -8,7 +8,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -297,9 +296,7 @@ void frame_shown(const Frame& frame) {
     draw(frame);
     web.shown_version = frame.version;
 #ifdef BROADSHEET_WEB_TEST
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(frame_hash(frame)));
-    page_frame_hash(hash);
+    page_frame_hash(hash_text(frame_hash(frame)).c_str());
 #endif
 }
 

@@ -15,7 +15,7 @@ set(CORE_LAYERS
     "app/program")
 # What the hosts and the tools may include of the project, besides their own folder.
 set(HOST_MAY_INCLUDE "host/" "platform/")
-set(TOOLS_MAY_INCLUDE "tools/" "assets/data_format.h" "display/palette.h" "platform/frame.h" "platform/reading_text.h"
+set(TOOLS_MAY_INCLUDE "tools/" "assets/data_format.h" "display/palette.h" "platform/frame.h" "platform/reading_text.h" "platform/excerpt.h"
     "content/issue_content.h")
 
 # The layer of a project path (-1 when it is not the core's).

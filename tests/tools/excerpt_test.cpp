@@ -1,11 +1,10 @@
 // Quoted user text: whole up to 40 characters, cut there beyond, never inside a character.
-#include "tools/common/excerpt.h"
+#include "platform/excerpt.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace tools {
 namespace {
 
 TEST(Excerpt, KeepsFortyCharactersAndMarksTheCut) {
@@ -37,4 +36,3 @@ TEST(Excerpt, KeepsFortyCharactersAndMarksTheCut) {
 }
 
 }  // namespace
-}  // namespace tools

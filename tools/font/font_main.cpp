@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/excerpt.h"
 #include "tools/common/command_line.h"
-#include "tools/common/excerpt.h"
 #include "tools/common/file_bytes.h"
 #include "tools/font/unifont.h"
 

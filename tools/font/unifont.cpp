@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/excerpt.h"
 #include "tools/common/cp437.h"
-#include "tools/common/excerpt.h"
 
 namespace tools {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-#include "tools/common/excerpt.h"
+#include "platform/excerpt.h"
 
 namespace issue_compiler {
 namespace {
@@ -68,7 +68,7 @@ Contents read_contents(const SourceFile& source, Diagnostics& diagnostics) {
             for (size_t k = 1; k < names.size(); ++k) {
                 SourcePosition name_at = source.at(line.number, names[k].column);
                 if (!is_article_name(names[k].text)) {
-                    diagnostics.error(name_at, "`" + tools::excerpt(to_utf8(names[k].text)) +
+                    diagnostics.error(name_at, "`" + excerpt(to_utf8(names[k].text)) +
                                                    "` is not an article name (letters, digits, "
                                                    "- and _)");
                     continue;
@@ -83,7 +83,7 @@ Contents read_contents(const SourceFile& source, Diagnostics& diagnostics) {
         bool is_entry = keyword == U"entry";
         bool is_notice = keyword == U"notice";
         if (!is_section && !is_entry && !is_notice) {
-            fail("unknown line `" + tools::excerpt(to_utf8(keyword)) +
+            fail("unknown line `" + excerpt(to_utf8(keyword)) +
                  "`: expected left, right, section, entry, notice, storage or block");
             continue;
         }
@@ -107,7 +107,7 @@ Contents read_contents(const SourceFile& source, Diagnostics& diagnostics) {
         auto [end, problem] =
             std::from_chars(row_digits.data(), row_digits.data() + row_digits.size(), row);
         if (problem != std::errc() || end != row_digits.data() + row_digits.size()) {
-            diagnostics.error(row_at, "`" + tools::excerpt(row_digits) + "` is not a row number");
+            diagnostics.error(row_at, "`" + excerpt(row_digits) + "` is not a row number");
             continue;
         }
         if (is_section) {
@@ -130,7 +130,7 @@ Contents read_contents(const SourceFile& source, Diagnostics& diagnostics) {
             continue;
         }
         if (!is_article_name(fields[2].text)) {
-            diagnostics.error(value_at, "`" + tools::excerpt(to_utf8(fields[2].text)) +
+            diagnostics.error(value_at, "`" + excerpt(to_utf8(fields[2].text)) +
                                             "` is not an article name (one word of letters, "
                                             "digits, - and _)");
             continue;

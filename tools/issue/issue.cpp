@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "tools/common/excerpt.h"
+#include "platform/excerpt.h"
 
 namespace issue_compiler {
 namespace {
@@ -114,8 +114,7 @@ void check_articles_named_once(const Contents& contents, Diagnostics& diagnostic
     for (const EntryLine& entry : contents.entries) {
         auto [place, added] = opened.insert({entry.name, &entry});
         if (!added) {
-            diagnostics.error(entry.name_at, "`" + tools::excerpt(entry.name) +
-                                                 "` is already opened by " +
+            diagnostics.error(entry.name_at, "`" + excerpt(entry.name) + "` is already opened by " +
                                                  line_reference(place->second->at) +
                                                  "; each article has one entry");
         }
@@ -125,19 +124,18 @@ void check_articles_named_once(const Contents& contents, Diagnostics& diagnostic
         for (const StoredName& name : block.names) {
             auto [place, added] = stored.insert({name.name, &name});
             if (!added) {
-                diagnostics.error(name.at, "`" + tools::excerpt(name.name) +
-                                               "` is already stored on " +
+                diagnostics.error(name.at, "`" + excerpt(name.name) + "` is already stored on " +
                                                line_reference(place->second->at) +
                                                "; each article is stored once");
             } else if (!opened.count(name.name)) {
-                diagnostics.error(
-                    name.at, "`" + tools::excerpt(name.name) + "` is stored but no entry opens it");
+                diagnostics.error(name.at,
+                                  "`" + excerpt(name.name) + "` is stored but no entry opens it");
             }
         }
     }
     for (const auto& [name, entry] : opened) {
         if (!stored.count(name) && !contents.blocks.empty()) {
-            diagnostics.error(entry->name_at, "`" + tools::excerpt(name) +
+            diagnostics.error(entry->name_at, "`" + excerpt(name) +
                                                   "` is not stored: add it to a "
                                                   "`block` line under `storage`");
         }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/excerpt.h"
 #include "tools/common/command_line.h"
-#include "tools/common/excerpt.h"
 #include "tools/common/file_bytes.h"
 #include "tools/issue/issue.h"
 #include "tools/issue/outputs.h"
@@ -119,7 +119,7 @@ Options parse_options(const std::vector<std::string>& args) {
         } else if (argument == "--summary") {
             options.summary = true;
         } else if (argument.starts_with("-") && argument.size() > 1) {
-            throw tools::UsageError("unknown option " + tools::excerpt(argument));
+            throw tools::UsageError("unknown option " + excerpt(argument));
         } else {
             positional.push_back(argument);
         }

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/excerpt.h"
 #include "tools/common/command_line.h"
-#include "tools/common/excerpt.h"
 #include "tools/common/file_bytes.h"
 #include "tools/pictures/picture_file.h"
 #include "tools/pictures/png_io.h"

@@ -1,9 +1,17 @@
-// User text as the tools' messages quote it.
-#include "tools/common/excerpt.h"
+// User text as messages quote it, cut short so that a 10 MB word is not echoed back whole.
+// Shared by the hosts and the tools, whose messages quote what the user wrote.
+#pragma once
 
-namespace tools {
+#include <cstddef>
+#include <string>
+#include <string_view>
 
-std::string excerpt(std::string_view text) {
+constexpr std::size_t EXCERPT_CHARACTERS = 40;
+
+// text (UTF-8) whole when it has at most EXCERPT_CHARACTERS characters, else its first
+// EXCERPT_CHARACTERS characters and "...". A character is never cut in two; in malformed
+// text each stray continuation byte counts as a character.
+inline std::string excerpt(std::string_view text) {
     std::size_t characters = 0;
     int continuations = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -19,5 +27,3 @@ std::string excerpt(std::string_view text) {
     }
     return std::string(text);
 }
-
-}  // namespace tools
