@@ -130,7 +130,6 @@ struct Soak {
 
     std::unique_ptr<PageWindow> seen = std::make_unique<PageWindow>();
     std::unique_ptr<Frame> first_contents, contents = std::make_unique<Frame>();
-    bool closing = false;
 };
 Soak soak;
 
@@ -300,10 +299,7 @@ void act(uint64_t number) {
 void on_frame(uint64_t number) {
     soak.run_frame = number;
     check_frame(number);
-    if (++soak.frames_done == soak.frames_wanted) {
-        soak.closing = true;
-        end_program(0);  // the window is closed
-    }
+    if (++soak.frames_done >= soak.frames_wanted) end_program(0);  // the window is closed
     act(number);
 }
 
@@ -356,7 +352,7 @@ int main(int argc, char** argv) {
                 with_commas(soak.frames_wanted).c_str());
     std::fflush(stdout);
     try {
-        while (!soak.closing) {
+        while (soak.frames_done < soak.frames_wanted) {
             start_run();
             const std::optional<int> status = status_at_end(run_program);
             if (status != 0)
