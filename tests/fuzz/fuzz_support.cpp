@@ -3,11 +3,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <stdexcept>
+
+#include "tools/common/file_bytes.h"
 
 namespace {
 
@@ -48,9 +50,11 @@ void write_whole_file(const char* name, Bytes bytes) {
 }
 
 std::vector<uint8_t> read_whole_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) property_broken("a seed's source can be read", path);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        return tools::read_file_bytes(path);
+    } catch (const std::runtime_error& error) {
+        property_broken("a seed's source can be read", error.what());
+    }
 }
 
 std::vector<Bytes> split_input(Bytes input, int count) {
@@ -80,4 +84,9 @@ std::vector<uint8_t> join_parts(const std::vector<Bytes>& parts) {
 
 std::string text_of(Bytes bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+int line_count(const std::string& text) {
+    return int(std::count(text.begin(), text.end(), '\n')) +
+           (text.empty() || text.back() == '\n' ? 0 : 1);
 }

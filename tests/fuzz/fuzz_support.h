@@ -31,3 +31,5 @@ std::vector<Bytes> split_input(Bytes input, int count);
 std::vector<uint8_t> join_parts(const std::vector<Bytes>& parts);
 
 std::string text_of(Bytes bytes);
+// The lines of text, the last one counted whether or not it ends in a newline.
+int line_count(const std::string& text);

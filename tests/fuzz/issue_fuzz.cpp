@@ -4,6 +4,7 @@
 // width word and its 18 x W characters.
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "tests/fuzz/fuzz_support.h"
@@ -50,8 +51,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         const std::string path = ic::article_path(ISSUE, entry.path().stem().string());
         fs::copy_file(entry.path(), path);
         ic::Diagnostics ignored;
-        const std::vector<uint8_t> bytes = read_whole_file(path);
-        source_files[path] = ic::decode_source(path, text_of(bytes), ignored);
+        const std::optional<ic::SourceFile> source = ic::read_source_file(path, {}, ignored);
+        if (!source) property_broken("the issue's articles can be read", path);
+        source_files[path] = *source;
     }
     return 0;
 }

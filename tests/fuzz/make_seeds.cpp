@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/data_format.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tools/common/cp437.h"
 
@@ -77,9 +78,9 @@ int main(int argc, char** argv) {
     const std::vector<uint8_t> font = read_whole_file(issue_build / "data.003");
     const std::vector<uint8_t> bars_png = read_whole_file(source / "art/bars.png");
 
-    seed("picture_rows", "bars-rows", from(bars, 1002));
-    seed("picture_rows", "background-rows", from(background, 1490));
-    seed("picture_rows", "bars-rows-cut", first(from(bars, 1002), 2000));
+    seed("picture_rows", "bars-rows", from(bars, BARS_ROW_DATA));
+    seed("picture_rows", "background-rows", from(background, BACKGROUND_ROW_DATA));
+    seed("picture_rows", "bars-rows-cut", first(from(bars, BARS_ROW_DATA), 2000));
 
     seed("start_up", "built-files", join_parts({bars, background, font}));
     seed("start_up", "short-font", join_parts({bars, background, first(font, 100)}));

@@ -45,14 +45,11 @@ void check_png_round_trip(const tools::IndexedImage& image) {
                         "a written PNG reads back to its pixels");
 }
 
-const tools::PictureLayout& layout_of(const tools::IndexedImage& image) {
-    return image.height == tools::BARS_LAYOUT.height ? tools::BARS_LAYOUT
-                                                     : tools::BACKGROUND_LAYOUT;
-}
-
 // The file encoded from image is one the reader accepts, and decodes back to image.
 void check_encoding(const std::vector<uint8_t>& file, const tools::IndexedImage& image) {
-    const tools::PictureLayout& layout = layout_of(image);
+    const tools::PictureLayout* known = tools::layout_for_height(image.height);
+    require(known != nullptr, "an encoded picture has one of the two heights");
+    const tools::PictureLayout& layout = *known;
     require(file.size() <= PICTURE_FILE_LIMIT, "an encoded file fits the reader's buffer");
     const DecodeEnd end = check_picture_rows({file.data(), uint32_t(file.size())},
                                              uint32_t(layout.row_data_position), layout.height);

@@ -41,7 +41,7 @@ void check_ranges() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     enter_scratch_directory();
-    for (const char* name : {"data.001", "data.002", "data.003"})
+    for (const char* name : DATA_FILE_NAMES)
         std::filesystem::copy_file(std::filesystem::path(BROADSHEET_ISSUE_DIR) / name, name);
     return 0;
 }

@@ -2,7 +2,7 @@
 // names the script and a line that is in it, and quotes no long stretch of the text; the
 // events come out in frame order (script order within a frame) with every argument in its
 // range; printing them and parsing the print gives the same events.
-#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "host/replay/script.h"
@@ -13,11 +13,6 @@
 namespace {
 
 const char SCRIPT_NAME[] = "fuzz.replay";
-
-int line_count(const std::string& text) {
-    return int(std::count(text.begin(), text.end(), '\n')) +
-           (text.empty() || text.back() == '\n' ? 0 : 1);
-}
 
 bool in_range(const ScriptEvent& event) {
     switch (event.command) {

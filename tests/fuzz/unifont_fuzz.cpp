@@ -15,12 +15,6 @@ namespace {
 
 const char SOURCE[] = "fuzz.hex";
 
-int line_count(const std::string& text) {
-    int lines = 0;
-    for (char c : text) lines += c == '\n';
-    return lines + (text.empty() || text.back() == '\n' ? 0 : 1);
-}
-
 std::string printed(const tools::HexFont& font) {
     std::string text;
     char code[16];
