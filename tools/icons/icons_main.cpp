@@ -1,13 +1,14 @@
 // broadsheet-icons: the desktop icons, drawn from the masthead's "B" in the header bar.
-#include <png.h>
-
+#include <algorithm>
+#include <array>
 #include <cmath>
-#include <fstream>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "tools/common/command_line.h"
+#include "tools/common/file_bytes.h"
 #include "tools/pictures/picture_colours.h"
 #include "tools/pictures/png_io.h"
 
@@ -29,15 +30,18 @@ const ToolDescription TOOL = {
 // The letter's cell in the bars picture: the header bar is rows 25-49, its first and last
 // rows the bar's edge lines.
 constexpr int LETTER_LEFT = 10, LETTER_WIDTH = 18, LETTER_TOP = 26, LETTER_HEIGHT = 23;
-constexpr double PIXEL_ASPECT = 48.0 / 35.0;  // height over width, on the 4:3 screen
+// A pixel's width and height on the 4:3 screen, in units that make both whole.
+constexpr int PIXEL_WIDTH = 35, PIXEL_HEIGHT = 48;
+constexpr double PIXEL_ASPECT = double(PIXEL_HEIGHT) / PIXEL_WIDTH;
 constexpr std::uint8_t BAR_GREEN = 6;
 // The icon in picture pixels: as many columns as its rows look square.
 const int ICON_COLUMNS = int(std::lround(LETTER_HEIGHT * PIXEL_ASPECT));
 const int ICON_PADDING = (ICON_COLUMNS - LETTER_WIDTH) / 2;
 
 IndexedImage letter_icon(const IndexedImage& bars, const std::string& source) {
-    if (bars.width != 640 || bars.height != 50)
-        throw std::runtime_error(source + ": not the 640x50 bars picture");
+    if (bars.width != PICTURE_WIDTH || bars.height != BARS_LAYOUT.height)
+        throw std::runtime_error(source + ": not the " + std::to_string(PICTURE_WIDTH) + "x" +
+                                 std::to_string(BARS_LAYOUT.height) + " bars picture");
     IndexedImage icon{
         ICON_COLUMNS, LETTER_HEIGHT,
         std::vector<std::uint8_t>(std::size_t(ICON_COLUMNS * LETTER_HEIGHT), BAR_GREEN)};
@@ -58,7 +62,7 @@ double overlap(int i, int p, int source, int output) {
 
 // Each output pixel the average of the picture area it covers.
 void write_png_icon(const IndexedImage& icon, int size, const std::string& path) {
-    const auto colours = picture_colours_8bit();
+    static const std::array<Rgb, PICTURE_COLOURS> colours = picture_colours_8bit();
     std::vector<std::uint8_t> rgb(std::size_t(size * size * 3));
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
@@ -81,26 +85,19 @@ void write_png_icon(const IndexedImage& icon, int size, const std::string& path)
                     std::uint8_t(std::lround(sum[channel] / area));
         }
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = png_uint_32(size);
-    image.height = png_uint_32(size);
-    image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
-        throw std::runtime_error(path + ": cannot write (" + image.message + ")");
-    }
+    write_rgb_png(size, size, rgb, path);
 }
 
 void write_svg_icon(const IndexedImage& icon, const std::string& path) {
-    const auto colours = picture_colours_8bit();
-    std::ofstream svg(path);
+    static const std::array<Rgb, PICTURE_COLOURS> colours = picture_colours_8bit();
+    std::string svg;
     char header[256];
     std::snprintf(header, sizeof header,
                   "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 %d %d\" width=\"256\" "
                   "height=\"256\" "
                   "shape-rendering=\"crispEdges\">\n",
-                  icon.width * 35, icon.height * 48);
-    svg << header;
+                  icon.width * PIXEL_WIDTH, icon.height * PIXEL_HEIGHT);
+    svg += header;
     for (int y = 0; y < icon.height; ++y) {
         for (int x = 0; x < icon.width;) {
             int end = x + 1;
@@ -109,14 +106,15 @@ void write_svg_icon(const IndexedImage& icon, const std::string& path) {
             char rect[160];
             std::snprintf(
                 rect, sizeof rect,
-                "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"48\" fill=\"#%02x%02x%02x\"/>\n",
-                x * 35, y * 48, (end - x) * 35, colour.red, colour.green, colour.blue);
-            svg << rect;
+                "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"#%02x%02x%02x\"/>\n",
+                x * PIXEL_WIDTH, y * PIXEL_HEIGHT, (end - x) * PIXEL_WIDTH, PIXEL_HEIGHT,
+                colour.red, colour.green, colour.blue);
+            svg += rect;
             x = end;
         }
     }
-    svg << "</svg>\n";
-    if (!svg.flush()) throw std::runtime_error(path + ": cannot write");
+    svg += "</svg>\n";
+    write_file_bytes(path, svg);
 }
 
 void make_icons(const std::vector<std::string>& args) {

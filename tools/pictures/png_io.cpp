@@ -119,6 +119,27 @@ void check_opaque(std::uint8_t alpha, const std::string& source, int x, int y) {
     }
 }
 
+// Encodes pixels as png describes them and writes the file; the colormap only for indexed
+// formats.
+void write_png(png_image& png, const std::uint8_t* pixels, const std::uint8_t* colormap,
+               const std::string& path) {
+    png.version = PNG_IMAGE_VERSION;
+    // The first call only measures the file.
+    png_alloc_size_t size = 0;
+    std::vector<std::uint8_t> file;
+    if (png_image_write_to_memory(&png, nullptr, &size, 0, pixels, 0, colormap)) {
+        file.resize(size);
+        png_image_write_to_memory(&png, file.data(), &size, 0, pixels, 0, colormap);
+    }
+    if (PNG_IMAGE_FAILED(png)) {
+        const std::string message = png.message;
+        png_image_free(&png);
+        throw std::runtime_error(path + ": cannot make the PNG: " + message);
+    }
+    file.resize(size);
+    write_file_bytes(path, file);
+}
+
 }  // namespace
 
 IndexedImage image_from_palette(int width, int height, const std::vector<std::uint8_t>& indexes,
@@ -184,27 +205,20 @@ void write_png_picture(const IndexedImage& image, const std::string& path) {
         colormap.insert(colormap.end(), {colour.red, colour.green, colour.blue});
     }
     png_image png{};
-    png.version = PNG_IMAGE_VERSION;
     png.width = static_cast<png_uint_32>(image.width);
     png.height = static_cast<png_uint_32>(image.height);
     png.format = PNG_FORMAT_RGB_COLORMAP;
     png.colormap_entries = PICTURE_COLOURS;
-    // The first call only measures the file.
-    png_alloc_size_t size = 0;
-    std::vector<std::uint8_t> file;
-    if (png_image_write_to_memory(&png, nullptr, &size, 0, image.pixels.data(), 0,
-                                  colormap.data())) {
-        file.resize(size);
-        png_image_write_to_memory(&png, file.data(), &size, 0, image.pixels.data(), 0,
-                                  colormap.data());
-    }
-    if (PNG_IMAGE_FAILED(png)) {
-        const std::string message = png.message;
-        png_image_free(&png);
-        throw std::runtime_error(path + ": cannot make the PNG: " + message);
-    }
-    file.resize(size);
-    write_file_bytes(path, file);
+    write_png(png, image.pixels.data(), colormap.data(), path);
+}
+
+void write_rgb_png(int width, int height, const std::vector<std::uint8_t>& rgb,
+                   const std::string& path) {
+    png_image png{};
+    png.width = static_cast<png_uint_32>(width);
+    png.height = static_cast<png_uint_32>(height);
+    png.format = PNG_FORMAT_RGB;
+    write_png(png, rgb.data(), nullptr, path);
 }
 
 }  // namespace tools

@@ -18,6 +18,9 @@ IndexedImage read_png_picture(const std::string& path);
 // Writes image as an indexed PNG with the reader's 16 colours. Throws std::runtime_error
 // naming path when the file cannot be written.
 void write_png_picture(const IndexedImage& image, const std::string& path);
+// Writes rgb, three bytes a pixel row by row, as an RGB PNG. Throws as write_png_picture.
+void write_rgb_png(int width, int height, const std::vector<std::uint8_t>& rgb,
+                   const std::string& path);
 
 // The pixel checks of read_png_picture over decoded PNG data; source names the data in
 // messages. Indexed: indexes one byte per pixel into palette, four bytes (RGBA) per entry; a
