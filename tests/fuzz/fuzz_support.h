@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -31,5 +33,18 @@ std::vector<Bytes> split_input(Bytes input, int count);
 std::vector<uint8_t> join_parts(const std::vector<Bytes>& parts);
 
 std::string text_of(Bytes bytes);
+
+// Runs a tool step: its result, or nothing when it refuses, with a message that must begin
+// with the name of `file`.
+template <typename Step>
+auto refused_or(const char* file, Step step) -> std::optional<decltype(step())> {
+    try {
+        return step();
+    } catch (const std::runtime_error& error) {
+        if (std::string(error.what()).rfind(file, 0) != 0)
+            property_broken("a refusal names the file", error.what());
+        return std::nullopt;
+    }
+}
 // The lines of text, the last one counted whether or not it ends in a newline.
 int line_count(const std::string& text);

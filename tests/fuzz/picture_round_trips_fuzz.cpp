@@ -19,18 +19,6 @@ namespace {
 
 constexpr uint8_t PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// Runs a tool step; a refusal must name `file`, and gives nothing.
-template <typename Step>
-auto refused_or(const char* file, Step step) -> std::optional<decltype(step())> {
-    try {
-        return step();
-    } catch (const std::runtime_error& error) {
-        if (std::string(error.what()).rfind(file, 0) != 0)
-            property_broken("a refusal names the file", error.what());
-        return std::nullopt;
-    }
-}
-
 void require_same_pixels(const tools::IndexedImage& seen, const tools::IndexedImage& expected,
                          const char* property) {
     if (seen.width != expected.width || seen.height != expected.height ||

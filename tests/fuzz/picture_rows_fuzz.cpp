@@ -72,20 +72,11 @@ uint8_t decoded_pixel(const Layout& layout, int x, int y) {
 }
 
 // What broadsheet-picture decode makes of the file, or nothing when it refuses it.
-std::optional<tools::IndexedImage> tool_reading(const std::vector<uint8_t>& file,
-                                                const Layout& layout) {
-    try {
-        return tools::read_picture_rows(file, layout.tool_layout, "fuzz.ilbm");
-    } catch (const std::runtime_error& error) {
-        if (std::string(error.what()).rfind("fuzz.ilbm", 0) != 0)
-            property_broken("the tool's error names the file", error.what());
-        return std::nullopt;
-    }
-}
-
 void compare_with_tool(const std::vector<uint8_t>& file, const Layout& layout,
                        bool reader_accepts) {
-    const std::optional<tools::IndexedImage> image = tool_reading(file, layout);
+    const std::optional<tools::IndexedImage> image = refused_or("fuzz.ilbm", [&] {
+        return tools::read_picture_rows(file, layout.tool_layout, "fuzz.ilbm");
+    });
     if (image.has_value() != reader_accepts)
         property_broken(reader_accepts ? "the tool reads every file the reader accepts"
                                        : "the tool refuses every file the reader refuses");
