@@ -64,11 +64,9 @@ void check_failed(const ScriptEvent& event, const Frame& frame, const std::strin
 
 void check_window_pixels(const Frame& frame) {
     write_frame_argb(replay.argb.data(), FRAME_WIDTH * 4, ArgbRows::changed);
-    const std::array<Rgb8, 16> palette = frame_palette(frame);
+    const std::array<uint32_t, 16> colours = frame_argb_colours(frame);
     for (int i = 0; i < FRAME_WIDTH * FRAME_HEIGHT; ++i) {
-        const Rgb8 colour = palette[frame.pixels[i]];
-        const uint32_t expected =
-            0xFF000000u | uint32_t(colour.red) << 16 | uint32_t(colour.green) << 8 | colour.blue;
+        const uint32_t expected = colours[frame.pixels[i]];
         if (replay.argb[i] == expected) continue;
         char text[120];
         std::snprintf(text, sizeof text,

@@ -39,10 +39,14 @@ constexpr uint64_t BUTTONS_MAX = 65535;
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// 0x or 0X and at least one character after it.
+bool hex_prefixed(std::string_view word) {
+    return word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+}
+
 // A hexadecimal number with or without 0x (or 0X) before it.
 bool parse_hex(std::string_view word, uint64_t maximum, uint64_t& number) {
-    if (word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X'))
-        word.remove_prefix(2);
+    if (hex_prefixed(word)) word.remove_prefix(2);
     const char* last = word.data() + word.size();
     uint64_t value = 0;
     const auto [end, failure] = std::from_chars(word.data(), last, value, 16);
@@ -64,8 +68,7 @@ bool parse_key(const std::string& word, uint32_t& scan_code) {
         return true;
     }
     uint64_t number = 0;
-    const bool prefixed = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
-    if (!prefixed || !parse_hex(word, 0xFF, number)) return false;
+    if (!hex_prefixed(word) || !parse_hex(word, 0xFF, number)) return false;
     scan_code = uint32_t(number);
     return true;
 }
