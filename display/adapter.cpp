@@ -162,8 +162,8 @@ namespace {
 // One CPU write, the map mask and write mode already read.
 inline void store_video_byte(uint16_t offset, uint8_t value, uint8_t mask, bool store_latches) {
     if (mask == PLANE_3_ONLY && !store_latches) {
-        machine.video_memory.planes[3][offset] =
-            value;  // text, the pointer and the bar: the common case
+        // Text, the pointer and the bar write plane 3 alone: the common case.
+        machine.video_memory.planes[3][offset] = value;
     } else {
         for (int plane = 0; plane < 4; ++plane) {
             if (mask & (1 << plane))

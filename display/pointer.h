@@ -17,8 +17,8 @@ struct PointerState {
 // there and, wrapping past the end of memory, on lines 0 to 2.
 constexpr uint16_t POINTER_FIRST_ADDRESS = HEADER_STORE + (HEADER_LINES - 1) * LINE_BYTES;
 static_assert(POINTER_FIRST_ADDRESS == 65000);
-constexpr uint16_t POINTER_TOP_OFFSET =
-    HEADER_LINES * LINE_BYTES;  // the header bar above pointer y 0
+// The header bar lies above pointer y 0.
+constexpr uint16_t POINTER_TOP_OFFSET = HEADER_LINES * LINE_BYTES;
 
 // Every variable starts at 0, except the drawn address.
 constexpr PointerState POINTER_AT_START = {0, 0, {}, POINTER_FIRST_ADDRESS, 0};

@@ -48,8 +48,8 @@ void Presenter::lay_out() {
         if (!surface_) return;
         output_w = surface_->w;
         output_h = surface_->h;
-        SDL_FillRect(surface_, nullptr,
-                     SDL_MapRGB(surface_->format, 0, 0, 0));  // the letterbox bars
+        // Black for the letterbox bars.
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
         surface_is_argb_ = argb_layout(surface_->format);
     }
     rect_ = picture_rect(output_w, output_h);

@@ -90,8 +90,8 @@ std::string pictures_dir_from_user_dirs(std::string_view file_text, std::string_
 std::string screenshot_directory() {
     const std::string home = home_directory();
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    const std::string config_home =
-        config && config[0] == '/' ? config : home + "/.config";  // relative ones are ignored
+    // A relative XDG_CONFIG_HOME is not valid and is ignored.
+    const std::string config_home = config && config[0] == '/' ? config : home + "/.config";
     std::string pictures =
         pictures_dir_from_user_dirs(file_text(config_home + "/user-dirs.dirs"), home);
     if (pictures.empty()) pictures = home + "/Pictures";

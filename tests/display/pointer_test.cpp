@@ -49,8 +49,8 @@ TEST_F(Pointer, ImageAddress) {
 }
 
 TEST_F(Pointer, TheShapeIsShiftedByXModEight) {
-    machine.video_memory.planes[3][uint16_t(TEXT_AREA + 1)] =
-        0x5A;  // under the second byte of line 0
+    // Under the second byte of line 0.
+    machine.video_memory.planes[3][uint16_t(TEXT_AREA + 1)] = 0x5A;
     point_at(0, 0, HEADER_BAR);
     for (int k = 0; k < 8; ++k)
         EXPECT_EQ(plane3(uint16_t(TEXT_AREA + 120 * k)), POINTER_SHAPE[k]) << "n 0, line " << k;
@@ -139,8 +139,8 @@ TEST_F(Pointer, TheRestoreLeavesNoTrace) {
     for (uint32_t offset = 0; offset < PLANE_BYTES; ++offset)
         machine.video_memory.planes[3][offset] = uint8_t(next(256));
     for (uint16_t offset = 0; offset < 8; ++offset) {
-        machine.video_memory.planes[3][uint16_t(65000 + 120 * offset)] =
-            0;  // the never-written row the first restore clears
+        // The never-written row the first restore clears.
+        machine.video_memory.planes[3][uint16_t(65000 + 120 * offset)] = 0;
         machine.video_memory.planes[3][uint16_t(65001 + 120 * offset)] = 0;
     }
     const std::array<uint8_t, PLANE_BYTES> before = [] {
@@ -157,8 +157,8 @@ TEST_F(Pointer, TheRestoreLeavesNoTrace) {
         default: move_mouse_to(int(next(640)), int(next(290))); break;
         }
         if (next(8) == 0)
-            move_mouse_to(int(pointer_state.x) + int(next(3)) - 1,
-                          int(pointer_state.y));  // small overlapping moves
+            // Small overlapping moves.
+            move_mouse_to(int(pointer_state.x) + int(next(3)) - 1, int(pointer_state.y));
         write_start_address(start);
         update_pointer();
     }

@@ -45,8 +45,8 @@ void check_outside_rows(const Layout& layout, uint16_t last_row) {
     static uint8_t sentinels[PLANE_BYTES];
     if (sentinels[0] != SENTINEL) std::memset(sentinels, SENTINEL, sizeof sentinels);
     const uint32_t first = layout.offset;
-    const uint32_t end =
-        first + uint32_t(last_row) * LINE_BYTES + SCREEN_BYTES;  // inside the plane
+    // Both layouts end inside the plane.
+    const uint32_t end = first + uint32_t(last_row) * LINE_BYTES + SCREEN_BYTES;
     for (int plane = 0; plane < 4; ++plane) {
         const uint8_t* bytes = machine.video_memory.planes[plane];
         bool outside_clean = std::memcmp(bytes, sentinels, first) == 0 &&
