@@ -12,8 +12,6 @@ MenuState menu_state;
 
 namespace {
 
-constexpr int HIGHLIGHT_BYTES = 25;  // as wide as the longest title
-constexpr int HIGHLIGHT_LINES = TEXT_ROW_LINES;
 constexpr uint16_t LEFT_TITLES = 14;
 constexpr uint16_t RIGHT_TITLES = 54;
 constexpr uint16_t RIGHT_HALF_X = 320;

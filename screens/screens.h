@@ -32,6 +32,10 @@ struct MenuState {
 };
 extern MenuState menu_state;
 
+// The highlight bar: as wide as the longest title, as tall as a text row.
+constexpr int HIGHLIGHT_BYTES = 25;
+constexpr int HIGHLIGHT_LINES = TEXT_ROW_LINES;
+
 constexpr uint16_t STEP_COUNT = 40;  // columns a turn draws, frames it slides, columns it moves
 
 enum class TurnDirection { forward, back };

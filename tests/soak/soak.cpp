@@ -75,8 +75,8 @@ void copy_window(PageWindow& window) {
 // Takes the highlight bar (in the menu) and the pointer out of a window copy: the page as
 // the screen drew it, if the pointer and the bar leave no trace.
 void take_out_highlight(PageWindow& window) {
-    for (int line = 0; line < TEXT_ROW_LINES; ++line) {
-        for (int byte = 0; byte < 25; ++byte) {
+    for (int line = 0; line < HIGHLIGHT_LINES; ++line) {
+        for (int byte = 0; byte < HIGHLIGHT_BYTES; ++byte) {
             if (uint8_t* at = window_byte(
                     window, uint16_t(menu_state.highlight_address + line * LINE_BYTES + byte)))
                 *at ^= 0xFF;
