@@ -23,11 +23,18 @@ struct TextSubstitution {
 
 // The program draws the backtick with the apostrophe's shape, so every apostrophe is one.
 constexpr TextSubstitution TEXT_SUBSTITUTIONS[] = {
-    {U'\'', 0x60},     {U'\u2018', 0x60}, {U'\u2019', 0x60}, {U'\u201C', 0x22},
-    {U'\u201D', 0x22}, {U'\u03B2', 0xE1},  // Greek beta: the code page's sharp s doubles as beta
-    {U'\u03BC', 0xE6},                     // Greek mu: the micro sign
-    {U'\u2126', 0xEA},                     // ohm sign: omega
-    {U'\u2211', 0xE4},                     // n-ary sum: sigma
+    // Quotation marks.
+    {U'\'', 0x60},
+    {U'\u2018', 0x60},
+    {U'\u2019', 0x60},
+    {U'\u201C', 0x22},
+    {U'\u201D', 0x22},
+    // Look-alikes: the code page's sharp s doubles as Greek beta and the micro sign as mu;
+    // omega stands for the ohm sign and sigma for the n-ary sum.
+    {U'\u03B2', 0xE1},
+    {U'\u03BC', 0xE6},
+    {U'\u2126', 0xEA},
+    {U'\u2211', 0xE4},
 };
 
 std::string unplaceable_hint(char32_t c) {
