@@ -191,8 +191,8 @@ void SharpScaler::make_widening_blocks(const std::vector<AxisTap>& columns) {
             const AxisTap tap = columns[std::min(first + lane, columns.size() - 1)];
             block.left[lane] = tap.source - block.base;
             block.right[lane] = block.left[lane] + (tap.weight ? 1 : 0);
-            // Widened, pixels 0, 1 (4, 5 in the upper half) are the low unpack, 2, 3 (6, 7) the
-            // high.
+            // Widened, pixels 0, 1 (4, 5 in the upper half) are the low unpack and pixels 2, 3
+            // (6, 7) the high one.
             const size_t half = lane % 4 / 2, channel = (lane / 4) * 8 + (lane % 2) * 4;
             int16_t* keep = half ? block.keep_high : block.keep_low;
             int16_t* take = half ? block.take_high : block.take_low;
