@@ -79,20 +79,6 @@ void compose_line_portable(const LineBytes& line, uint8_t* out) {
     }
 }
 
-// pair_spread[v] holds the 8 bits of v as four pairs of pixels, a pair to a byte, the left
-// pixel in the low half: so four lookups shifted by plane number make the four pairs' indices.
-struct PairSpreadTable {
-    uint32_t bits[256];
-    constexpr PairSpreadTable() : bits() {
-        for (int value = 0; value < 256; ++value) {
-            for (int pixel = 0; pixel < 8; ++pixel)
-                bits[value] |= uint32_t((value >> (7 - pixel)) & 1)
-                               << (8 * (pixel / 2) + 4 * (pixel % 2));
-        }
-    }
-};
-constexpr PairSpreadTable PAIR_SPREAD;
-
 // Window pixels two at a time: a pair of pixel values is one byte, looked up in a table of
 // 256 pixel pairs made from the palette.
 struct PixelPairs {
@@ -127,16 +113,42 @@ struct PortableKernel {
         make_pixel_pairs(palette, pairs);
     }
 
+    // Eight byte columns at a time, the planes' 64-bit words transposed in place: three rounds
+    // of swapping bit fields between words bring each pixel's four plane bits together in a
+    // nibble, two pixels a byte, the left one low, so that a byte is a PixelPairs index. Word 2
+    // then holds each column's pixels 0 and 1 (byte c for column c), word 0 pixels 2 and 3,
+    // word 3 pixels 4 and 5, word 1 pixels 6 and 7. Little-endian, as every target is.
     void argb_line(const LineBytes& line, uint32_t* pixels) const {
         uint8_t* out = reinterpret_cast<uint8_t*>(pixels);
-        for (int byte = 0; byte < SCREEN_BYTES; ++byte, out += 32) {
-            const uint32_t four_pairs = PAIR_SPREAD.bits[line.planes[0][byte]] |
-                                        PAIR_SPREAD.bits[line.planes[1][byte]] << 1 |
-                                        PAIR_SPREAD.bits[line.planes[2][byte]] << 2 |
-                                        PAIR_SPREAD.bits[line.planes[3][byte]] << 3;
-            for (int pair = 0; pair < 4; ++pair)
-                std::memcpy(out + 8 * pair, &pairs.argb[(four_pairs >> (8 * pair)) & 0xFF], 8);
+        static_assert(SCREEN_BYTES % 8 == 0);
+        for (int at = 0; at < SCREEN_BYTES; at += 8) {
+            uint64_t words[4];
+            for (int plane = 0; plane < 4; ++plane)
+                std::memcpy(&words[plane], line.planes[plane] + at, 8);
+            swap_bits(words[0], words[1], 1, 0x5555555555555555u);  // planes 0, 1 in bit pairs
+            swap_bits(words[2], words[3], 1, 0x5555555555555555u);  // planes 2, 3
+            swap_bits(words[0], words[2], 2, 0x3333333333333333u);  // the four in nibbles
+            swap_bits(words[1], words[3], 2, 0x3333333333333333u);
+            swap_bits(words[3], words[2], 4, 0x0F0F0F0F0F0F0F0Fu);  // pixel pairs in bytes
+            swap_bits(words[1], words[0], 4, 0x0F0F0F0F0F0F0F0Fu);
+            // Read back as bytes: loads cost less here than shifting each one out.
+            uint8_t pair_index[4][8];
+            std::memcpy(pair_index, words, sizeof pair_index);
+            for (int column = 0; column < 8; ++column, out += 32) {
+                std::memcpy(out, &pairs.argb[pair_index[2][column]], 8);
+                std::memcpy(out + 8, &pairs.argb[pair_index[0][column]], 8);
+                std::memcpy(out + 16, &pairs.argb[pair_index[3][column]], 8);
+                std::memcpy(out + 24, &pairs.argb[pair_index[1][column]], 8);
+            }
         }
+    }
+
+    // Exchanges the bits of `high` that `mask << shift` selects with those of `low` that `mask`
+    // selects.
+    static void swap_bits(uint64_t& high, uint64_t& low, int shift, uint64_t mask) {
+        const uint64_t exchanged = ((high >> shift) ^ low) & mask;
+        low ^= exchanged;
+        high ^= exchanged << shift;
     }
 
     void write_row(const WindowLines& lines, uint32_t* out) const {
