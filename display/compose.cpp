@@ -415,22 +415,33 @@ AVX512_TARGET void compose_line_avx512(const LineBytes& line, uint8_t* out) {
     }
 }
 
+// The blended rows' form, for each scale: of the 64 * scale window pixels a step makes, for
+// each 16 (a group), the step's value each shows and, a bit each, the step's pixels they show.
+struct WindowIndexTables {
+    static constexpr int GROUPS = 4 * MAX_COLUMN_SCALE * (MAX_COLUMN_SCALE + 1) / 2;
+    static constexpr int first_group(int scale) { return 4 * scale * (scale - 1) / 2; }
+    alignas(64) uint8_t index[GROUPS][64];
+    uint64_t sources[GROUPS];
+    constexpr WindowIndexTables() : index(), sources() {
+        for (int scale = 1; scale <= MAX_COLUMN_SCALE; ++scale) {
+            for (int group = 0; group < 4 * scale; ++group) {
+                const int at = first_group(scale) + group;
+                for (int byte = 0; byte < 64; ++byte) {
+                    index[at][byte] = uint8_t((16 * group + byte / 4) / scale);
+                    sources[at] |= uint64_t(1) << index[at][byte];
+                }
+            }
+        }
+    }
+};
+constexpr WindowIndexTables WINDOW_INDEX;
+
 struct Avx512Kernel {
     alignas(64) uint32_t palette[16];
-    // For each 16 window pixels of the 64 * scale a step makes, the step's value each shows.
-    alignas(64) uint8_t window_index[4 * MAX_COLUMN_SCALE][64];
-    uint64_t window_sources[4 * MAX_COLUMN_SCALE];  // the step's pixels each 16 show, a bit each
     int column_scale;
 
     Avx512Kernel(const uint32_t* colours, int scale) : column_scale(scale) {
         std::memcpy(palette, colours, sizeof palette);
-        for (int group = 0; group < 4 * scale; ++group) {
-            window_sources[group] = 0;
-            for (int byte = 0; byte < 64; ++byte) {
-                window_index[group][byte] = uint8_t((16 * group + byte / 4) / scale);
-                window_sources[group] |= uint64_t(1) << window_index[group][byte];
-            }
-        }
     }
 
     // a * keep + b * take, rounded, in 16-bit lanes of channels.
@@ -490,6 +501,7 @@ struct Avx512Kernel {
         const __m512i keep = _mm512_set1_epi16(short(WEIGHT_ONE - weight)),
                       take = _mm512_set1_epi16(short(weight));
         const int groups = 4 * column_scale;
+        const int first = WindowIndexTables::first_group(column_scale);
         for (int at = 0; at < SCREEN_BYTES; at += 16) {
             const __m512i upper_bytes = plane_bytes(upper_line, at);
             const __m512i lower_bytes = plane_bytes(lower_line, at);
@@ -499,9 +511,9 @@ struct Avx512Kernel {
                 // Where a pixel is the same in both rows, so is the blend: much of a page.
                 const uint64_t differ = _mm512_cmpneq_epi8_mask(upper, lower);
                 for (int group = 0; group < groups; ++group, out += 16) {
-                    const __m512i index = LANES512(window_index[group]);
+                    const __m512i index = LANES512(WINDOW_INDEX.index[first + group]);
                     const __m512i above = colours_of(permute_bytes(index, upper), colours);
-                    if (!(differ & window_sources[group])) {
+                    if (!(differ & WINDOW_INDEX.sources[first + group])) {
                         _mm512_storeu_si512(out, above);
                         continue;
                     }
