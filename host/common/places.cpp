@@ -120,3 +120,8 @@ bool PlaceFeed::feed() {
     }
     return true;
 }
+
+std::optional<PlaceFeed> feed_from_start(const Place& place, const PlaceList& places) {
+    if (place.article < 0) return std::nullopt;
+    return PlaceFeed(way_to(place, places, START_POINTER));
+}

@@ -68,3 +68,7 @@ private:
     bool entered_ = false;
     bool asked_ = false;
 };
+
+// The feed that leads from start-up to a place. The reader starts on the contents, so only an
+// article has one.
+std::optional<PlaceFeed> feed_from_start(const Place& place, const PlaceList& places);

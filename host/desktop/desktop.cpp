@@ -87,8 +87,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    // The reader starts on the contents: only an article has a way to it.
-    if (start && start->article >= 0) way_to_start.emplace(way_to(*start, places, START_POINTER));
+    if (start) way_to_start = feed_from_start(*start, places);
     open_desktop_window(PROGRAM.name, feed_way_to_start);
     set_title_masthead(places.masthead);
     connect_mouse(true);

@@ -195,7 +195,7 @@ int main(int argc, char** argv) {
     }
     std::optional<Bars> bars = letter_bars();
     if (!bars || !show_issue(std::move(*first), std::move(*bars))) end_program(1);
-    if (place->article >= 0) preview.way_back.emplace(way_to(*place, preview.places, START_POINTER));
+    preview.way_back = feed_from_start(*place, preview.places);
     for (;;) {
         connect_mouse(true);
         try {

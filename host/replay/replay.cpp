@@ -192,8 +192,7 @@ int main(int argc, char** argv) {
             const PlaceList places = compiled_place_list();
             const std::optional<Place> place = find_place(name, places);
             if (!place) fail(EXIT_SCRIPT_ERROR, "--open: " + why_no_place(name, places));
-            // The reader starts on the contents: only an article has a way to it.
-            if (place->article >= 0) replay.way.emplace(way_to(*place, places, START_POINTER));
+            replay.way = feed_from_start(*place, places);
         } else if (arg == "--no-mouse") {
             mouse = false;
         } else if (arg == "--max-frames") {

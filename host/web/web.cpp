@@ -326,9 +326,8 @@ void start_where_the_address_says(const CarriedFile& issue) {
     char fragment[256];
     page_fragment(fragment, sizeof fragment);
     if (!*fragment) return;
-    // The reader starts on the contents: only an article has a way to it.
-    const std::optional<Place> place = place_named(fragment);
-    if (place && place->article >= 0) web.way.emplace(way_to(*place, web.places, START_POINTER));
+    if (const std::optional<Place> place = place_named(fragment))
+        web.way = feed_from_start(*place, web.places);
 }
 
 // An ARGB8888 pixel as the canvas's bytes R, G, B, A read little-endian, as WebAssembly does:
